@@ -1,0 +1,307 @@
+#include "numeric.h"
+
+#include <array>
+#include <cfenv>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+namespace tolvane {
+
+namespace {
+
+char gDecimalSeparator = '.';
+
+bool isFinite(Extended x) { return std::isfinite(x); }
+
+// An operation on finite operands that gives infinity has overflowed.
+Extended checkResult(Extended r, Extended a, Extended b) {
+    if (std::isnan(a) || std::isnan(b))
+        throw EInvalidOp();
+    if (std::isnan(r))
+        throw EInvalidOp();
+    if (std::isinf(r) && isFinite(a) && isFinite(b))
+        throw EOverflow();
+    return r;
+}
+
+// 10^n for 0 <= n <= 27 is exact in extended; beyond that the correctly
+// rounded value is the best any construction can do.
+Extended powerOfTenExtended(int n) {
+    static const std::array<Extended, 28> exact = [] {
+        std::array<Extended, 28> t{};
+        Extended p = 1;
+        for (auto& v : t) {
+            v = p;
+            p *= 10;
+        }
+        return t;
+    }();
+    if (n >= 0 && n < int(exact.size()))
+        return exact[std::size_t(n)];
+    std::string text = "1e" + std::to_string(n);
+    return std::strtold(text.c_str(), nullptr);
+}
+
+// x * 10^p, split into steps when 10^|p| itself leaves the extended range,
+// so that only the result can overflow or underflow.
+Extended scaleByPowerOfTen(Extended x, int p) {
+    constexpr int kStep = 4000;
+    if (p >= 0) {
+        while (p > kStep && std::isfinite(x) && x != 0) {
+            x *= powerOfTenExtended(kStep);
+            p -= kStep;
+        }
+        return x * powerOfTenExtended(p);
+    }
+    int n = -p;
+    while (n > kStep && x != 0) {
+        x /= powerOfTenExtended(kStep);
+        n -= kStep;
+    }
+    return x / powerOfTenExtended(n);
+}
+
+} // namespace
+
+std::string ErrorBoxText(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + ".";
+    return message;
+}
+
+void LoadFloatingPointEnvironment() {
+#if defined(__x86_64__) || defined(__i386__)
+    // Precision 64 bits, round to nearest, every fault masked.
+    const unsigned short controlWord = 0x037F;
+    __asm__ volatile("fclex\n\tfldcw %0" : : "m"(controlWord));
+#endif
+    std::fesetround(FE_TONEAREST);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+Extended checkedAdd(Extended a, Extended b) { return checkResult(a + b, a, b); }
+Extended checkedSub(Extended a, Extended b) { return checkResult(a - b, a, b); }
+Extended checkedMul(Extended a, Extended b) { return checkResult(a * b, a, b); }
+
+Extended checkedDiv(Extended a, Extended b) {
+    if (std::isnan(a) || std::isnan(b))
+        throw EInvalidOp();
+    if (b == 0) {
+        if (a == 0)
+            throw EInvalidOp();
+        throw EZeroDivide();
+    }
+    return checkResult(a / b, a, b);
+}
+
+double storeDouble(Extended x) {
+    if (std::isnan(x))
+        throw EInvalidOp();
+    double d = static_cast<double>(x);
+    if (std::isinf(d) && std::isfinite(x))
+        throw EOverflow();
+    return d;
+}
+
+char DecimalSeparator() { return gDecimalSeparator; }
+void SetDecimalSeparator(char separator) { gDecimalSeparator = separator; }
+
+std::int32_t PowerOfTen(std::int32_t N) {
+    // Unsigned arithmetic gives the two's-complement wrap past 10^9.
+    std::uint32_t result = 1;
+    for (std::int32_t i = 0; i < N; ++i)
+        result *= 10u;
+    return static_cast<std::int32_t>(result);
+}
+
+std::int64_t Trunc(Extended X) {
+    // -2^63 - 1 and 2^63 are both exact in extended.
+    if (!(X > -9223372036854775809.0L && X < 9223372036854775808.0L))
+        throw EInvalidOp();
+    return static_cast<std::int64_t>(X);
+}
+
+Extended Frac(Extended X) {
+    Extended whole = std::truncl(X);
+    Extended f = X - whole;
+    // Keep the sign of X when the fraction is zero (Frac(-2) is -0).
+    return std::copysign(f, X);
+}
+
+std::int32_t Ceil(Extended X) {
+    std::uint32_t low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(Trunc(X)));
+    if (Frac(X) > 0)
+        low += 1u;
+    return static_cast<std::int32_t>(low);
+}
+
+double RoundUp(std::int32_t Digits, double Value) {
+    if (Value == 0)
+        return 0.0;
+    // A double this large is already whole: rounding up at any place keeps it.
+    if (!(std::fabs(Value) < 4503599627370496.0)) // 2^52
+        return Value;
+    if (Digits == 0) {
+        const std::int64_t whole = Trunc(Value);
+        return static_cast<double>(Frac(Value) > 0 ? whole + 1 : whole);
+    }
+    // The whole part is split off first, so a large whole part weighs the
+    // double's excess in the fraction more.
+    const std::int64_t W = Trunc(Value);
+    const double F = static_cast<double>(Frac(Value));
+    const std::int32_t scale = PowerOfTen(Digits);
+    const double P = static_cast<double>(static_cast<Extended>(scale) * static_cast<Extended>(F));
+    const std::int32_t C = Ceil(P);
+    const double R = static_cast<double>(static_cast<Extended>(C) / static_cast<Extended>(scale));
+    return static_cast<double>(static_cast<Extended>(W) + static_cast<Extended>(R));
+}
+
+std::string FloatToStr(Extended X) {
+    if (std::isnan(X))
+        return "NAN";
+    if (std::isinf(X))
+        return X < 0 ? "-INF" : "INF";
+    if (X == 0 || std::fabs(X) < LDBL_MIN)
+        return "0";
+
+    const Extended magnitude = std::fabs(X);
+
+    // 18 significant digits: magnitude = 0.d1..d18 * 10^E.
+    int E = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+    const Extended lower = 1e17L;
+    const Extended upper = 1e18L;
+    Extended scaled = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        scaled = std::rintl(scaleByPowerOfTen(magnitude, 18 - E));
+        if (scaled >= upper) {
+            scaled = std::rintl(scaled / 10);
+            ++E;
+            if (scaled < upper)
+                break;
+        } else if (scaled < lower) {
+            --E;
+        } else {
+            break;
+        }
+    }
+    std::uint64_t digits18 = static_cast<std::uint64_t>(scaled);
+
+    // Cut to 15 digits, rounding half up on the 16th.
+    std::uint64_t digits15 = digits18 / 1000;
+    const std::uint64_t d16 = (digits18 / 100) % 10;
+    if (d16 >= 5) {
+        ++digits15;
+        if (digits15 >= 1000000000000000ULL) {
+            digits15 /= 10;
+            ++E;
+        }
+    }
+    std::string digits = std::to_string(digits15);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string out;
+    if (X < 0)
+        out += '-';
+    const char sep = gDecimalSeparator;
+    if (E > 15 || E < -3) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += sep;
+            out.append(digits, 1, std::string::npos);
+        }
+        out += 'E';
+        const int exponent = E - 1;
+        if (exponent < 0)
+            out += '-';
+        out += std::to_string(std::abs(exponent));
+    } else if (E <= 0) {
+        out += '0';
+        out += sep;
+        out.append(std::size_t(-E), '0');
+        out += digits;
+    } else {
+        const std::size_t whole = std::size_t(E);
+        if (digits.size() <= whole) {
+            out += digits;
+            out.append(whole - digits.size(), '0');
+        } else {
+            out.append(digits, 0, whole);
+            out += sep;
+            out.append(digits, whole, std::string::npos);
+        }
+    }
+    return out;
+}
+
+Extended StrToFloat(const std::string& S) {
+    const auto reject = [&S]() { return EConvertError("'" + S + "' is not a valid floating point value"); };
+    const char sep = gDecimalSeparator;
+    const std::size_t n = S.size();
+    std::size_t i = 0;
+
+    while (i < n && S[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (S[i] == '+' || S[i] == '-')) {
+        negative = S[i] == '-';
+        ++i;
+    }
+
+    Extended whole = 0;
+    int extraPower = 0; // digits too many to accumulate count as powers of ten
+    bool readSomething = false;
+    int fractionDigits = 0;
+    const auto takeDigit = [&](char c, bool afterSeparator) {
+        readSomething = true;
+        const Extended next = whole * 10 + (c - '0');
+        if (std::isfinite(next) && next < 1e4900L) {
+            whole = next;
+            if (afterSeparator)
+                ++fractionDigits;
+        } else if (!afterSeparator) {
+            ++extraPower;
+        }
+    };
+    while (i < n && S[i] >= '0' && S[i] <= '9')
+        takeDigit(S[i++], false);
+    if (i < n && S[i] == sep) {
+        readSomething = true;
+        ++i;
+        while (i < n && S[i] >= '0' && S[i] <= '9')
+            takeDigit(S[i++], true);
+    }
+    if (!readSomething)
+        throw reject();
+
+    int exponent = 0;
+    if (i < n && (S[i] == 'E' || S[i] == 'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (S[i] == '+' || S[i] == '-')) {
+            negativeExponent = S[i] == '-';
+            ++i;
+        }
+        while (i < n && S[i] >= '0' && S[i] <= '9' && exponent < 500)
+            exponent = exponent * 10 + (S[i++] - '0');
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    while (i < n && S[i] == ' ')
+        ++i;
+    if (i != n)
+        throw reject();
+
+    Extended value = whole;
+    const int power = exponent - fractionDigits + extraPower;
+    if (value != 0 && power != 0)
+        value = scaleByPowerOfTen(value, power);
+    if (!std::isfinite(value))
+        throw reject();
+    return negative ? -value : value;
+}
+
+std::string IntToStr(std::int64_t N) { return std::to_string(N); }
+
+} // namespace tolvane
