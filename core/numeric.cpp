@@ -108,7 +108,10 @@ char DecimalSeparator() { return gDecimalSeparator; }
 void SetDecimalSeparator(char separator) { gDecimalSeparator = separator; }
 
 std::int32_t PowerOfTen(std::int32_t N) {
-    // Unsigned arithmetic gives the two's-complement wrap past 10^9.
+    // Unsigned arithmetic gives the two's-complement wrap past 10^9; from
+    // 10^32 on every factor 2 has left the low 32 bits, so the loop can stop.
+    if (N >= 32)
+        return 0;
     std::uint32_t result = 1;
     for (std::int32_t i = 0; i < N; ++i)
         result *= 10u;
@@ -153,8 +156,8 @@ double RoundUp(std::int32_t Digits, double Value) {
     const std::int32_t scale = PowerOfTen(Digits);
     const double P = static_cast<double>(static_cast<Extended>(scale) * static_cast<Extended>(F));
     const std::int32_t C = Ceil(P);
-    const double R = static_cast<double>(static_cast<Extended>(C) / static_cast<Extended>(scale));
-    return static_cast<double>(static_cast<Extended>(W) + static_cast<Extended>(R));
+    const double R = storeDouble(checkedDiv(static_cast<Extended>(C), static_cast<Extended>(scale)));
+    return storeDouble(checkedAdd(static_cast<Extended>(W), static_cast<Extended>(R)));
 }
 
 std::string FloatToStr(Extended X) {

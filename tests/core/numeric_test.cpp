@@ -251,6 +251,8 @@ TEST_F(NumericTest, WholeNumberHelpers) {
     EXPECT_EQ(PowerOfTen(4), 10000);
     EXPECT_EQ(PowerOfTen(9), 1000000000);
     EXPECT_EQ(PowerOfTen(10), 1410065408); // wraps in 32 bits
+    EXPECT_EQ(PowerOfTen(31), std::int32_t(0x80000000u)); // only 2^31 is left
+    EXPECT_EQ(PowerOfTen(2147483647), 0);
 
     EXPECT_EQ(Trunc(2.9L), 2);
     EXPECT_EQ(Trunc(-2.9L), -2);
