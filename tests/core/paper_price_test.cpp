@@ -148,6 +148,8 @@ TEST_F(PaperPriceTest, FailuresLeaveExactlyTheCaptionsWrittenBeforeThem) {
          "Floating point overflow"},
         {"tonne price beyond double", {1194, 889, "157", "1e400", ""}, {L::Label14, L::Label15},
          "Floating point overflow"},
+        {"reams per tonne beyond double", {1194, 889, "1e-400", "6000", ""}, {L::Label14},
+         "Floating point overflow"},
         {"grammage so small the ream weighs nothing", {1, 1, "1e-4948", "6000", ""}, {L::Label14},
          "Floating point division by zero"},
     };
