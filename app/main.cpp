@@ -1,0 +1,14 @@
+#include "UntCal.h"
+#include "application.h"
+#include "numeric.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    tolvane::LoadFloatingPointEnvironment();
+    QApplication application(argc, argv);
+    tolvane::setUpApplication(application);
+    tolvane::TFrmCal form;
+    form.ShowCentred();
+    return QApplication::exec();
+}

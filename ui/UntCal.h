@@ -1,0 +1,130 @@
+#pragma once
+
+// The one window: three calculator pages, the exit button and the notice.
+// The form wires its controls to the core and does no arithmetic itself.
+
+#include "controls.h"
+#include "layout.h"
+#include "preview.h"
+#include "preview_panel.h"
+#include "spin_buttons.h"
+
+#include <QLocale>
+#include <QWidget>
+
+namespace tolvane {
+
+class TFrmCal : public QWidget, private LayoutWorkingState {
+    Q_OBJECT
+public:
+    explicit TFrmCal(QWidget* parent = nullptr);
+    ~TFrmCal() override;
+
+    TPageControl* PageControl1;
+    TTabSheet* TabSheet1;
+    TTabSheet* TabSheet2;
+    TTabSheet* TabSheet3;
+    TShape* MShape;
+    TLabel* Label1;
+    TButton* Button1;
+    TPreviewPanel* Panel1;
+    TGroupBox* GroupBox1;
+    TLabel* Label2;
+    TLabel* Label3;
+    TEdit* Edit1;
+    TEdit* Edit2;
+    TUpDown* UpDown2;
+    TUpDown* UpDown3;
+    TGroupBox* GroupBox2;
+    TLabel* Label4;
+    TLabel* Label5;
+    TEdit* Edit3;
+    TEdit* Edit4;
+    TUpDown* UpDown4;
+    TUpDown* UpDown5;
+    TGroupBox* GroupBox3;
+    TLabel* Label6;
+    TLabel* Label7;
+    TLabel* Label8;
+    TUpDown* UpDown1;
+    TEdit* Edit5;
+    TEdit* Edit6;
+    TUpDown* UpDown6;
+    TEdit* Edit7;
+    TUpDown* UpDown7;
+    TBitBtn* BitBtn1;
+    TGroupBox* GroupBox4;
+    TLabel* Label9;
+    TLabel* Label10;
+    TEdit* Edit8;
+    TEdit* Edit9;
+    TUpDown* UpDown8;
+    TUpDown* UpDown9;
+    TLabel* Label11;
+    TEdit* Edit10;
+    TLabel* Label12;
+    TEdit* Edit11;
+    TLabel* Label13;
+    TEdit* Edit12;
+    TLabel* Label14;
+    TLabel* Label15;
+    TLabel* Label16;
+    TLabel* Label17;
+    TLabel* Label18;
+    TLabel* Label19;
+    TButton* Button2;
+    TGroupBox* GroupBox5;
+    TLabel* Label22;
+    TLabel* Label23;
+    TEdit* Edit15;
+    TEdit* Edit16;
+    TLabel* Label20;
+    TButton* Button3;
+    TLabel* Label21;
+
+    void Button1Click(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void Edit1Change(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    void Edit11Change(QObject* Sender);
+    void Edit12Change(QObject* Sender);
+    void Button3Click(QObject* Sender);
+    void Label21Click(QObject* Sender);
+
+    // Places the window centred on the whole desktop, shows and activates it
+    // and gives the page tabs the focus. Realising page 1 on the way computes
+    // the layout before the window is first seen.
+    void ShowCentred();
+
+    // The layout calculation's working state, for reading.
+    const LayoutWorkingState& layoutState() const { return *this; }
+
+    // Where the notice label leads.
+    static QString noticeUrl();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void createControls();
+    void wireEvents();
+    void setTabOrder();
+
+    LayoutInputs layoutInputs();
+    OutlineGeometry placeOutline();
+    void ClearPreview();
+
+    bool FShown = false;
+};
+
+// The one form of the application.
+extern TFrmCal* FrmCal;
+
+// The decimal separator a locale asks for: its decimal point when that is
+// one ASCII character, otherwise ".".
+char decimalSeparatorOf(const QLocale& locale);
+// Hands the user's current separator to the number rules.
+void applyLocaleDecimalSeparator();
+
+} // namespace tolvane

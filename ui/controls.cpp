@@ -1,0 +1,130 @@
+#include "controls.h"
+
+#include "message_boxes.h"
+#include "spin_buttons.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <limits>
+
+namespace tolvane {
+
+void paintShapeRect(QPainter& painter, const QRect& rect, const QColor& brush,
+                    const QColor& pen, int penWidth) {
+    if (rect.width() <= 0 || rect.height() <= 0) {
+        return;
+    }
+    const int border = penWidth < 1 ? 1 : penWidth;
+    painter.fillRect(rect, pen);
+    const QRect inner = rect.adjusted(border, border, -border, -border);
+    if (inner.width() > 0 && inner.height() > 0) {
+        painter.fillRect(inner, brush);
+    }
+}
+
+TEdit::TEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent), FLastText(text) {
+    setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textChanged, this, &TEdit::textWasChanged);
+}
+
+void TEdit::textWasChanged(const QString& text) {
+    if (text == FLastText) {
+        return;
+    }
+    FLastText = text;
+    if (OnChange) {
+        deliverEvent(this, [this] { OnChange(this); });
+    }
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    if (FSpin != nullptr && event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        FSpin->Step(event->key() == Qt::Key_Up ? 1 : -1);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    setAutoDefault(false);
+    setDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (OnClick) {
+            deliverEvent(this, [this] { OnClick(this); });
+        }
+    });
+}
+
+void TButton::Click() {
+    if (OnClick) {
+        OnClick(this);
+    }
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+TBitBtn::TBitBtn(const QString& caption, QWidget* parent) : TButton(caption, parent) {
+    setIcon(QIcon(QStringLiteral(":/icons/close.png")));
+    setIconSize(QSize(18, 18));
+    connect(this, &QPushButton::clicked, this, [this] { window()->close(); });
+}
+
+TLabel::TLabel(const QString& caption, QWidget* parent, bool autoSize)
+    : QLabel(caption, parent), FAutoSize(autoSize) {
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+}
+
+void TLabel::setCaption(const QString& caption) {
+    setText(caption);
+    if (FAutoSize) {
+        resize(sizeHint());
+    }
+}
+
+void TLabel::mousePressEvent(QMouseEvent* event) {
+    FPressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = FPressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    FPressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click && OnClick) {
+        deliverEvent(this, [this] { OnClick(this); });
+    }
+}
+
+TShape::TShape(QWidget* parent) : QWidget(parent) {}
+
+void TShape::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintShapeRect(painter, rect(), BrushColor, PenColor, PenWidth);
+}
+
+TGroupBox::TGroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {}
+
+TTabSheet::TTabSheet(TPageControl* pageControl, const QString& caption) : QWidget(pageControl) {
+    pageControl->addTab(this, caption);
+}
+
+} // namespace tolvane

@@ -1,0 +1,72 @@
+#include "message_boxes.h"
+
+#include "numeric.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+#include <exception>
+
+namespace tolvane {
+namespace {
+
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    bool confirm(QWidget* parent, const QString& text, const QString& caption) override {
+        QMessageBox box(QMessageBox::Question, caption, text,
+                        QMessageBox::Ok | QMessageBox::Cancel, parent);
+        box.setWindowModality(Qt::ApplicationModal);
+        // Escape and the close button must both count as Cancel.
+        box.setEscapeButton(QMessageBox::Cancel);
+        return box.exec() == QMessageBox::Ok;
+    }
+
+    void showError(QWidget* parent, const QString& caption, const QString& text) override {
+        QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    }
+};
+
+QtMessageBoxes realBoxes;
+MessageBoxes* installedBoxes = nullptr;
+
+void report(QWidget* context, const QString& text) {
+    QWidget* parent = context != nullptr ? context->window() : nullptr;
+    try {
+        messageBoxes().showError(parent, ApplicationTitle, text);
+    } catch (...) {
+        // A failing box has nowhere left to report to.
+    }
+}
+
+} // namespace
+
+MessageBoxes& messageBoxes() {
+    return installedBoxes != nullptr ? *installedBoxes : static_cast<MessageBoxes&>(realBoxes);
+}
+
+void setMessageBoxes(MessageBoxes* boxes) {
+    installedBoxes = boxes;
+}
+
+void deliverEvent(QWidget* context, const std::function<void()>& handler) {
+    try {
+        // Window-system calls may have touched the floating-point control
+        // state since the last handler; every handler starts from the run's.
+        LoadFloatingPointEnvironment();
+        handler();
+    } catch (const Exception& e) {
+        // A fault may leave sticky flags behind; the next handler starts clean.
+        LoadFloatingPointEnvironment();
+        report(context, QString::fromStdString(ErrorBoxText(e)));
+    } catch (const std::exception& e) {
+        LoadFloatingPointEnvironment();
+        report(context, QString::fromStdString(ErrorBoxText(e)));
+    } catch (...) {
+        LoadFloatingPointEnvironment();
+        report(context, QStringLiteral("Unknown error."));
+    }
+}
+
+} // namespace tolvane
