@@ -1,0 +1,291 @@
+// The control layer on its own: field change events, the spin contract,
+// code clicks against user clicks, the event guard and the real boxes.
+
+#include "controls.h"
+#include "spin_buttons.h"
+#include "window_fixture.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <stdexcept>
+
+using namespace tolvane;
+using tolvane::test::BoxDouble;
+
+class ControlsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        SetDecimalSeparator('.');
+        setMessageBoxes(&boxes);
+        boxes = BoxDouble();
+    }
+    void cleanup() { setMessageBoxes(nullptr); }
+
+    void fieldChangeFiresOnRealChangesOnly() {
+        QWidget host;
+        TEdit field(QStringLiteral("a"), &host);
+        QStringList seen;
+        field.OnChange = [&](QObject* sender) {
+            QCOMPARE(sender, &field);
+            seen << field.text();
+        };
+
+        field.setText(QStringLiteral("a"));
+        QCOMPARE(seen, QStringList());
+        field.setText(QStringLiteral("b"));
+        // Delivered inside setText, with the new text already in place.
+        QCOMPARE(seen, QStringList{QStringLiteral("b")});
+        field.end(false);
+        QTest::keyClicks(&field, QStringLiteral("cd"));
+        QCOMPARE(seen, (QStringList{"b", "bc", "bcd"}));
+        field.setText(QString());
+        QCOMPARE(seen, (QStringList{"b", "bc", "bcd", ""}));
+        field.setText(QString());
+        QCOMPARE(seen.size(), 4);
+    }
+
+    void fieldChangeRaisedFromAHandlerRunsBeforeTheSetterReturns() {
+        QWidget host;
+        TEdit first(QString(), &host);
+        TEdit second(QStringLiteral("x"), &host);
+        QStringList order;
+        second.OnChange = [&](QObject*) { order << QStringLiteral("second changed"); };
+        first.OnChange = [&](QObject*) {
+            order << QStringLiteral("first begins");
+            second.setText(QString());
+            order << QStringLiteral("first ends");
+        };
+        first.setText(QStringLiteral("1"));
+        QCOMPARE(order, (QStringList{"first begins", "second changed", "first ends"}));
+    }
+
+    void spinDisplay_data() {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0 << "0";
+        QTest::newRow("three digits") << 999 << "999";
+        QTest::newRow("one group") << 1000 << "1,000";
+        QTest::newRow("sheet length") << 1194 << "1,194";
+        QTest::newRow("maximum") << 10000 << "10,000";
+        QTest::newRow("16-bit top") << 32767 << "32,767";
+    }
+    void spinDisplay() {
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        QCOMPARE(TUpDown::displayText(value), text);
+    }
+
+    void spinReading_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        // The last valid value before each reading is 285; range 1 to 10000.
+        QTest::newRow("plain number") << "300" << 300;
+        QTest::newRow("display form") << "1,194" << 1194;
+        QTest::newRow("commas anywhere are dropped") << "12,34" << 1234;
+        QTest::newRow("maximum") << "10000" << 10000;
+        QTest::newRow("minimum") << "1" << 1;
+        QTest::newRow("above the maximum") << "20000" << 285;
+        QTest::newRow("below the minimum") << "0" << 285;
+        QTest::newRow("negative") << "-5" << 285;
+        QTest::newRow("letters") << "abc" << 285;
+        QTest::newRow("digits and letters") << "12a" << 285;
+        QTest::newRow("empty") << "" << 285;
+        QTest::newRow("far beyond 16 bits") << "99999999999999999999" << 285;
+        QTest::newRow("fraction") << "3.5" << 285;
+    }
+    void spinReading() {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QWidget host;
+        TEdit buddy(QString(), &host);
+        TUpDown spin(&host, &buddy, 1, 10000, 285);
+        buddy.setText(text);
+        QCOMPARE(int(spin.Position()), position);
+        QCOMPARE(buddy.text(), text);
+        // A step starts from what the reading gave.
+        spin.Step(1);
+        QCOMPARE(buddy.text(), position < 10000 ? TUpDown::displayText(position + 1) : text);
+    }
+
+    void spinSteps_data() {
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("up into a group") << 1 << 10000 << "1194" << 1 << "1,195" << 1;
+        QTest::newRow("down out of a group") << 1 << 10000 << "1,000" << -1 << "999" << 1;
+        QTest::newRow("up to the maximum") << 1 << 10000 << "9999" << 1 << "10,000" << 1;
+        QTest::newRow("no wrap at the maximum") << 1 << 10000 << "10,000" << 1 << "10,000" << 0;
+        QTest::newRow("typed maximum stays as typed") << 1 << 10000 << "10000" << 1 << "10000" << 0;
+        QTest::newRow("no wrap at zero") << 0 << 1000 << "0" << -1 << "0" << 0;
+        QTest::newRow("up from zero") << 0 << 1000 << "0" << 1 << "1" << 1;
+    }
+    void spinSteps() {
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        QFETCH(QString, text);
+        QFETCH(int, delta);
+        QFETCH(QString, after);
+        QFETCH(int, changes);
+        QWidget host;
+        TEdit buddy(QString(), &host);
+        TUpDown spin(&host, &buddy, std::int16_t(minimum), std::int16_t(maximum),
+                     std::int16_t(minimum));
+        buddy.setText(text);
+        int seen = 0;
+        buddy.OnChange = [&](QObject*) { ++seen; };
+        spin.Step(delta);
+        QCOMPARE(buddy.text(), after);
+        QCOMPARE(seen, changes);
+    }
+
+    void spinArrowsKeysAndFocus() {
+        QWidget host;
+        TEdit buddy(QString(), &host);
+        buddy.setGeometry(0, 0, 102, 21);
+        TUpDown spin(&host, &buddy, 1, 10000, 1194);
+        spin.setGeometry(102, 0, 15, 21);
+        QCOMPARE(buddy.text(), QStringLiteral("1194"));
+
+        QTest::mouseClick(&spin, Qt::LeftButton, {}, QPoint(7, 4));
+        QCOMPARE(buddy.text(), QStringLiteral("1,195"));
+        QTest::mouseClick(&spin, Qt::LeftButton, {}, QPoint(7, 17));
+        QTest::mouseClick(&spin, Qt::LeftButton, {}, QPoint(7, 17));
+        QCOMPARE(buddy.text(), QStringLiteral("1,193"));
+        QTest::keyClick(&buddy, Qt::Key_Up);
+        QCOMPARE(buddy.text(), QStringLiteral("1,194"));
+        QTest::keyClick(&buddy, Qt::Key_Down);
+        QCOMPARE(buddy.text(), QStringLiteral("1,193"));
+        QCOMPARE(spin.focusPolicy(), Qt::NoFocus);
+    }
+
+    void spinRealisesOnce() {
+        QWidget host;
+        TEdit buddy(QString(), &host);
+        TUpDown spin(&host, &buddy, 1, 10000, 1194);
+        int seen = 0;
+        buddy.OnChange = [&](QObject*) { ++seen; };
+        QCOMPARE(buddy.text(), QStringLiteral("1194"));
+        host.show();
+        QCOMPARE(buddy.text(), QStringLiteral("1,194"));
+        QCOMPARE(seen, 1);
+        buddy.setText(QStringLiteral("7"));
+        host.hide();
+        host.show();
+        QCOMPARE(buddy.text(), QStringLiteral("7"));
+        QCOMPARE(seen, 2);
+    }
+
+    void codeClickPassesTheFaultToItsCaller() {
+        QWidget host;
+        TButton button(QStringLiteral("计算"), &host);
+        button.OnClick = [](QObject*) { throw EConvertError("'x' is not a valid floating point value"); };
+        QVERIFY_THROWS_EXCEPTION(EConvertError, button.Click());
+        QCOMPARE(boxes.errors, QStringList());
+    }
+
+    void deliveredEventsShowTheFaultInTheErrorBox_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("mouse click, conversion error")
+            << "mouse" << "'x' is not a valid floating point value.";
+        QTest::newRow("space on the focused button") << "space" << "'x' is not a valid floating point value.";
+        QTest::newRow("enter on the focused button") << "enter" << "'x' is not a valid floating point value.";
+        QTest::newRow("field change, math fault") << "field" << "Floating point division by zero.";
+        QTest::newRow("field change, foreign exception") << "foreign" << "boom.";
+    }
+    void deliveredEventsShowTheFaultInTheErrorBox() {
+        QFETCH(QString, how);
+        QFETCH(QString, shown);
+        QWidget host;
+        TButton button(QStringLiteral("计算"), &host);
+        TEdit field(QString(), &host);
+        int runs = 0;
+        button.OnClick = [&](QObject*) {
+            ++runs;
+            throw EConvertError("'x' is not a valid floating point value");
+        };
+        field.OnChange = [&](QObject*) {
+            ++runs;
+            if (how == QLatin1String("foreign")) {
+                throw std::runtime_error("boom");
+            }
+            throw EZeroDivide();
+        };
+        if (how == QLatin1String("mouse")) {
+            QTest::mouseClick(&button, Qt::LeftButton);
+        } else if (how == QLatin1String("space")) {
+            QTest::keyClick(&button, Qt::Key_Space);
+        } else if (how == QLatin1String("enter")) {
+            QTest::keyClick(&button, Qt::Key_Return);
+        } else {
+            field.setText(QStringLiteral("1"));
+        }
+        QCOMPARE(runs, 1);
+        QCOMPARE(boxes.errors, QStringList{shown});
+        QCOMPARE(boxes.errorCaptions, QStringList{QStringLiteral("Tolvane")});
+    }
+
+    void labelClickIsAPressAndReleaseOverIt() {
+        QWidget host;
+        TLabel label(QStringLiteral("notice"), &host, false);
+        label.setGeometry(0, 0, 100, 13);
+        int clicks = 0;
+        label.OnClick = [&](QObject*) { ++clicks; };
+        QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(&label, Qt::RightButton, {}, QPoint(5, 5));
+        QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(150, 5));
+        QCOMPARE(clicks, 1);
+    }
+
+    void realConfirmationBox_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("goesOn");
+        QTest::newRow("OK button") << "ok" << true;
+        QTest::newRow("Cancel button") << "cancel" << false;
+        QTest::newRow("Escape") << "escape" << false;
+        QTest::newRow("closing the box") << "close" << false;
+    }
+    void realConfirmationBox() {
+        QFETCH(QString, answer);
+        QFETCH(bool, goesOn);
+        setMessageBoxes(nullptr);
+        QWidget parent;
+        parent.show();
+        bool answered = false;
+        QString seen;
+        test::answerNextBox(
+            [&](QMessageBox* box) {
+                seen = box->windowTitle() + QLatin1Char('|') + box->text();
+                QCOMPARE(box->icon(), QMessageBox::Question);
+                QCOMPARE(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+                if (answer == QLatin1String("ok")) {
+                    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                } else if (answer == QLatin1String("cancel")) {
+                    QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+                } else if (answer == QLatin1String("escape")) {
+                    QTest::keyClick(box, Qt::Key_Escape);
+                } else {
+                    box->close();
+                }
+            },
+            &answered);
+        const bool result = messageBoxes().confirm(&parent, QStringLiteral("是否继续计算？"),
+                                                   QStringLiteral("询问"));
+        QVERIFY(answered);
+        QCOMPARE(seen, QStringLiteral("询问|是否继续计算？"));
+        QCOMPARE(result, goesOn);
+    }
+
+private:
+    BoxDouble boxes;
+};
+
+QTEST_MAIN(ControlsTest)
+#include "tst_controls.moc"
