@@ -121,6 +121,24 @@ TGroupBox::TGroupBox(const QString& caption, QWidget* parent) : QGroupBox(captio
     setFocusPolicy(Qt::NoFocus);
 }
 
+void TGroupBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette& pal = palette();
+    const QFontMetrics metrics = fontMetrics();
+    // Etched: a dark line with a light one beside it, through the caption's middle.
+    const QRect frame = rect().adjusted(0, metrics.height() / 2, -1, -1);
+    painter.setPen(pal.color(QPalette::Dark));
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    painter.setPen(pal.color(QPalette::Light));
+    painter.drawRect(frame.adjusted(1, 1, 0, 0));
+    if (!title().isEmpty()) {
+        const QRect caption(6, 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
+        painter.fillRect(caption, pal.color(QPalette::Window));
+        painter.setPen(pal.color(QPalette::WindowText));
+        painter.drawText(caption, Qt::AlignCenter, title());
+    }
+}
+
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {}
 
 TTabSheet::TTabSheet(TPageControl* pageControl, const QString& caption) : QWidget(pageControl) {

@@ -107,10 +107,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// A frame with its caption set into the top edge.
 class TGroupBox : public QGroupBox {
     Q_OBJECT
 public:
     TGroupBox(const QString& caption, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class TPageControl : public QTabWidget {
