@@ -83,6 +83,42 @@ private Q_SLOTS:
         QVERIFY(window->boxes.errors.isEmpty());
     }
 
+    void firstShowingRealisesPageOneAndComputes() {
+        TFrmCal hidden;
+        QCOMPARE(hidden.Edit1->text(), QStringLiteral("1194"));
+        QCOMPARE(hidden.Label1->text(), QStringLiteral("结果："));
+        QCOMPARE(hidden.MShape->parentWidget(), hidden.TabSheet1);
+        QCOMPARE(hidden.MShape->geometry(), QRect(336, 128, 89, 81));
+        QVERIFY(hidden.Panel1->pieces()->blocks().empty());
+
+        hidden.ShowCentred();
+        QCOMPARE(hidden.Edit1->text(), QStringLiteral("1,194"));
+        QCOMPARE(hidden.Label1->text(), QStringLiteral("结果：4*4=16   纸张利用率：90.22%"));
+        QCOMPARE(hidden.MShape->parentWidget(), hidden.Panel1);
+        QCOMPARE(hidden.MShape->geometry(), QRect(5, 5, 267, 198));
+        QCOMPARE(hidden.Panel1->pieces()->blocks().size(), std::size_t(1));
+        QCOMPARE(hidden.Edit8->text(), QStringLiteral("1194"));
+    }
+
+    void keysWithoutAMeaningChangeNothing() {
+        TFrmCal& form = *window->form;
+        form.Edit1->setFocus();
+        QTest::keyClick(form.Edit1, Qt::Key_Return);
+        QTest::keyClick(form.Edit1, Qt::Key_Escape);
+        QTest::keyClick(form.Button1, Qt::Key_Escape);
+        QVERIFY(form.isVisible());
+        QCOMPARE(window->text("Edit1"), QStringLiteral("1,194"));
+        QCOMPARE(window->caption("Label1"), QStringLiteral("结果：4*4=16   纸张利用率：90.22%"));
+        QVERIFY(window->boxes.errors.isEmpty());
+
+        // Ctrl+Tab and Ctrl+Shift+Tab move between the pages.
+        QTest::keyClick(form.Edit1, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet2);
+        QTest::keyClick(form.PageControl1->tabBar(), Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet1);
+    }
+
     void controls_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("parent");
