@@ -41,6 +41,8 @@ public:
     // Auto-repeat: a first pause, then steps of 1 at one steady pace.
     static constexpr int RepeatDelayMs = 400;
     static constexpr int RepeatIntervalMs = 60;
+    // The running repeat timer's id, 0 when no arrow is held.
+    int repeatTimerId() const { return FRepeat.isActive() ? FRepeat.timerId() : 0; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -164,6 +164,31 @@ private Q_SLOTS:
         QCOMPARE(spin.focusPolicy(), Qt::NoFocus);
     }
 
+    void heldArrowRepeatsByOneUntilReleased() {
+        QWidget host;
+        TEdit buddy(QString(), &host);
+        buddy.setGeometry(0, 0, 102, 21);
+        TUpDown spin(&host, &buddy, 1, 10000, 997);
+        spin.setGeometry(102, 0, 15, 21);
+        host.show();
+        QCOMPARE(buddy.text(), QStringLiteral("997"));
+
+        QTest::mousePress(&spin, Qt::LeftButton, {}, QPoint(7, 4));
+        QCOMPARE(buddy.text(), QStringLiteral("998"));
+        QStringList seen;
+        for (int tick = 0; tick < 6; ++tick) {
+            const int id = spin.repeatTimerId();
+            QVERIFY(id != 0);
+            QTimerEvent repeat(id);
+            QApplication::sendEvent(&spin, &repeat);
+            seen << buddy.text();
+        }
+        // One step per tick however long the arrow is held.
+        QCOMPARE(seen, (QStringList{"999", "1,000", "1,001", "1,002", "1,003", "1,004"}));
+        QTest::mouseRelease(&spin, Qt::LeftButton, {}, QPoint(7, 4));
+        QCOMPARE(spin.repeatTimerId(), 0);
+    }
+
     void spinRealisesOnce() {
         QWidget host;
         TEdit buddy(QString(), &host);
