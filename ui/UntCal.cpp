@@ -81,6 +81,31 @@ TUpDown* upDown(QWidget* parent, const char* name, TEdit* buddy, int left, int t
 
 } // namespace
 
+// Watches the form for the events it reacts to without a handler of the
+// program: its first showing and a change of the user's locale.
+class FormEvents : public QObject {
+public:
+    explicit FormEvents(TFrmCal* form) : QObject(form), FForm(form) {
+        form->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == FForm) {
+            if (event->type() == QEvent::Show && !FShown) {
+                FShown = true;
+                FForm->firstShowing();
+            } else if (event->type() == QEvent::LocaleChange) {
+                applyLocaleDecimalSeparator();
+            }
+        }
+        return false;
+    }
+
+private:
+    TFrmCal* FForm;
+    bool FShown = false;
+};
+
 TFrmCal::TFrmCal(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmCal"));
     setWindowTitle(ApplicationTitle);
@@ -92,6 +117,7 @@ TFrmCal::TFrmCal(QWidget* parent) : QWidget(parent) {
     createControls();
     setTabOrder();
     wireEvents();
+    new FormEvents(this);
     FrmCal = this;
 }
 
@@ -237,25 +263,13 @@ void TFrmCal::Label21Click(QObject* /*Sender*/) {
     QDesktopServices::openUrl(QUrl(noticeUrl()));
 }
 
-void TFrmCal::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (FShown) {
-        return;
-    }
-    FShown = true;
+void TFrmCal::firstShowing() {
     // The visible page's spin buttons show their values first (Qt shows
     // children before their window); FormShow must come after that.
     for (TUpDown* spin : PageControl1->currentWidget()->findChildren<TUpDown*>()) {
         spin->Realise();
     }
     deliverEvent(this, [this] { FormShow(this); });
-}
-
-void TFrmCal::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) {
-        applyLocaleDecimalSeparator();
-    }
-    QWidget::changeEvent(event);
 }
 
 void TFrmCal::ShowCentred() {

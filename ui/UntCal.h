@@ -102,11 +102,9 @@ public:
     // Where the notice label leads.
     static QString noticeUrl();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
 private:
+    friend class FormEvents;
+
     void createControls();
     void wireEvents();
     void setTabOrder();
@@ -114,8 +112,7 @@ private:
     LayoutInputs layoutInputs();
     OutlineGeometry placeOutline();
     void ClearPreview();
-
-    bool FShown = false;
+    void firstShowing();
 };
 
 // The one form of the application.
