@@ -69,8 +69,7 @@ TLabel* resultLabel(QWidget* parent, const char* name, const QString& caption, i
     return label;
 }
 
-TEdit* edit(QWidget* parent, const char* name, const QString& text, int left, int top,
-            int width) {
+TEdit* edit(QWidget* parent, const char* name, const QString& text, int left, int top, int width) {
     return place(new TEdit(text, parent), name, left, top, width, 21);
 }
 
@@ -84,7 +83,7 @@ TUpDown* upDown(QWidget* parent, const char* name, TEdit* buddy, int left, int t
 // Watches the form for the events it reacts to without a handler of the
 // program: its first showing and a change of the user's locale.
 class FormEvents : public QObject {
-public:
+  public:
     explicit FormEvents(TFrmCal* form) : QObject(form), FForm(form) {
         form->installEventFilter(this);
     }
@@ -101,7 +100,7 @@ public:
         return false;
     }
 
-private:
+  private:
     TFrmCal* FForm;
     bool FShown = false;
 };
@@ -158,8 +157,8 @@ void TFrmCal::createControls() {
     Button1 = place(new TButton(QStringLiteral("计算"), TabSheet1), "Button1", 40, 310, 75, 25);
     Panel1 = place(new TPreviewPanel(TabSheet1), "Panel1", 227, 17, 277, 281);
 
-    GroupBox1 = place(new TGroupBox(QStringLiteral("上机纸张："), TabSheet1), "GroupBox1", 8, 13,
-                      207, 82);
+    GroupBox1 =
+        place(new TGroupBox(QStringLiteral("上机纸张："), TabSheet1), "GroupBox1", 8, 13, 207, 82);
     Label2 = autoLabel(GroupBox1, "Label2", QStringLiteral("长："), 16, 26, 24, 13);
     Label3 = autoLabel(GroupBox1, "Label3", QStringLiteral("宽："), 16, 53, 24, 13);
     Edit1 = edit(GroupBox1, "Edit1", QStringLiteral("1194"), 48, 22, 102);
@@ -167,8 +166,8 @@ void TFrmCal::createControls() {
     UpDown2 = upDown(GroupBox1, "UpDown2", Edit1, 150, 22, 1, 10000, 1194);
     UpDown3 = upDown(GroupBox1, "UpDown3", Edit2, 150, 49, 1, 10000, 889);
 
-    GroupBox2 = place(new TGroupBox(QStringLiteral("印品大小："), TabSheet1), "GroupBox2", 8,
-                      104, 208, 81);
+    GroupBox2 =
+        place(new TGroupBox(QStringLiteral("印品大小："), TabSheet1), "GroupBox2", 8, 104, 208, 81);
     Label4 = autoLabel(GroupBox2, "Label4", QStringLiteral("长："), 16, 27, 24, 13);
     Label5 = autoLabel(GroupBox2, "Label5", QStringLiteral("宽："), 16, 54, 24, 13);
     Edit3 = edit(GroupBox2, "Edit3", QStringLiteral("285"), 48, 23, 102);
@@ -176,8 +175,8 @@ void TFrmCal::createControls() {
     UpDown4 = upDown(GroupBox2, "UpDown4", Edit3, 150, 23, 1, 10000, 285);
     UpDown5 = upDown(GroupBox2, "UpDown5", Edit4, 150, 50, 1, 10000, 210);
 
-    GroupBox3 = place(new TGroupBox(QStringLiteral("参数："), TabSheet1), "GroupBox3", 8, 192,
-                      209, 107);
+    GroupBox3 =
+        place(new TGroupBox(QStringLiteral("参数："), TabSheet1), "GroupBox3", 8, 192, 209, 107);
     Label6 = autoLabel(GroupBox3, "Label6", QStringLiteral("出　　血："), 16, 26, 60, 13);
     Label7 = autoLabel(GroupBox3, "Label7", QStringLiteral("纵向咬口："), 16, 54, 60, 13);
     Label8 = autoLabel(GroupBox3, "Label8", QStringLiteral("横向咬口："), 16, 82, 60, 13);
@@ -197,8 +196,8 @@ void TFrmCal::createControls() {
     Label17 = resultLabel(TabSheet2, "Label17", QStringLiteral("令价："), 16, 234, 300, 16, 13);
     Label18 = resultLabel(TabSheet2, "Label18", QStringLiteral("张价："), 16, 304, 300, 16, 13);
     Label19 = resultLabel(TabSheet2, "Label19", QStringLiteral("平方价："), 16, 269, 300, 16, 13);
-    GroupBox4 = place(new TGroupBox(QStringLiteral("纸张参数："), TabSheet2), "GroupBox4", 8, 5,
-                      489, 108);
+    GroupBox4 =
+        place(new TGroupBox(QStringLiteral("纸张参数："), TabSheet2), "GroupBox4", 8, 5, 489, 108);
     Button2 = place(new TButton(QStringLiteral("计算"), TabSheet2), "Button2", 424, 320, 75, 25);
 
     Label9 = autoLabel(GroupBox4, "Label9", QStringLiteral("长："), 33, 26, 24, 13);
@@ -216,8 +215,8 @@ void TFrmCal::createControls() {
 
     // Spine thickness.
     Label20 = resultLabel(TabSheet3, "Label20", QStringLiteral("厚度："), 16, 130, 300, 16, 13);
-    GroupBox5 = place(new TGroupBox(QStringLiteral("书籍参数："), TabSheet3), "GroupBox5", 8, 5,
-                      489, 68);
+    GroupBox5 =
+        place(new TGroupBox(QStringLiteral("书籍参数："), TabSheet3), "GroupBox5", 8, 5, 489, 68);
     Button3 = place(new TButton(QStringLiteral("计算"), TabSheet3), "Button3", 424, 320, 75, 25);
     Label22 = autoLabel(GroupBox5, "Label22", QStringLiteral("克重："), 21, 33, 36, 13);
     Label23 = autoLabel(GroupBox5, "Label23", QStringLiteral("Ｐ数："), 264, 33, 36, 13);
@@ -228,9 +227,25 @@ void TFrmCal::createControls() {
 void TFrmCal::setTabOrder() {
     // Qt chains focus in creation order, and the pages' controls were made
     // after the exit button; put the chain in the window's keyboard order.
-    QWidget* const chain[] = {PageControl1->tabBar(), Button1, Edit1, Edit2, Edit3, Edit4, Edit5,
-                              Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Button2,
-                              Edit15, Edit16, Button3, BitBtn1};
+    QWidget* const chain[] = {PageControl1->tabBar(),
+                              Button1,
+                              Edit1,
+                              Edit2,
+                              Edit3,
+                              Edit4,
+                              Edit5,
+                              Edit6,
+                              Edit7,
+                              Edit8,
+                              Edit9,
+                              Edit10,
+                              Edit11,
+                              Edit12,
+                              Button2,
+                              Edit15,
+                              Edit16,
+                              Button3,
+                              BitBtn1};
     for (std::size_t i = 1; i < std::size(chain); ++i) {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     }

@@ -16,7 +16,7 @@ namespace tolvane {
 
 class TFrmCal : public QWidget, private LayoutWorkingState {
     Q_OBJECT
-public:
+  public:
     explicit TFrmCal(QWidget* parent = nullptr);
     ~TFrmCal() override;
 
@@ -102,7 +102,7 @@ public:
     // Where the notice label leads.
     static QString noticeUrl();
 
-private:
+  private:
     friend class FormEvents;
 
     void createControls();

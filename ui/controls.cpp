@@ -11,8 +11,8 @@
 
 namespace tolvane {
 
-void paintShapeRect(QPainter& painter, const QRect& rect, const QColor& brush,
-                    const QColor& pen, int penWidth) {
+void paintShapeRect(QPainter& painter, const QRect& rect, const QColor& brush, const QColor& pen,
+                    int penWidth) {
     if (rect.width() <= 0 || rect.height() <= 0) {
         return;
     }

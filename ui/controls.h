@@ -24,14 +24,14 @@ using TNotifyEvent = std::function<void(QObject* Sender)>;
 
 // Paints one shape rectangle: the pen lies inside the rectangle; a pen width
 // of 0 is the thinnest line. Nothing is drawn for an empty rectangle.
-void paintShapeRect(QPainter& painter, const QRect& rect, const QColor& brush,
-                    const QColor& pen, int penWidth);
+void paintShapeRect(QPainter& painter, const QRect& rect, const QColor& brush, const QColor& pen,
+                    int penWidth);
 
 // A single-line field whose change event runs at once on every real change
 // of its text, typed or set by code, and never when the text stays the same.
 class TEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     TEdit(const QString& text, QWidget* parent);
 
     TNotifyEvent OnChange;
@@ -39,10 +39,10 @@ public:
     // Up and Down keys step the spin buttons bound to this field.
     void bindSpin(TUpDown* spin) { FSpin = spin; }
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void textWasChanged(const QString& text);
 
     QString FLastText;
@@ -53,13 +53,13 @@ private:
 // exceptions travel to the caller; a user's click is delivered guarded.
 class TButton : public QPushButton {
     Q_OBJECT
-public:
+  public:
     TButton(const QString& caption, QWidget* parent);
 
     TNotifyEvent OnClick;
     void Click();
 
-protected:
+  protected:
     // Enter on a focused button clicks it, as Space does.
     void keyPressEvent(QKeyEvent* event) override;
 };
@@ -67,7 +67,7 @@ protected:
 // The exit button: a click closes the window, as the title bar does.
 class TBitBtn : public TButton {
     Q_OBJECT
-public:
+  public:
     TBitBtn(const QString& caption, QWidget* parent);
 };
 
@@ -75,7 +75,7 @@ public:
 // label follows its text; a fixed-size one cuts it off at its right edge.
 class TLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     TLabel(const QString& caption, QWidget* parent, bool autoSize);
 
     QString Caption() const { return text(); }
@@ -84,11 +84,11 @@ public:
     // A left-button press and release over the label.
     TNotifyEvent OnClick;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     bool FAutoSize;
     bool FPressed = false;
 };
@@ -96,30 +96,30 @@ private:
 // A filled rectangle with an outline.
 class TShape : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TShape(QWidget* parent);
 
     QColor BrushColor = Qt::white;
     QColor PenColor = Qt::black;
     int PenWidth = 1;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
 // A frame with its caption set into the top edge.
 class TGroupBox : public QGroupBox {
     Q_OBJECT
-public:
+  public:
     TGroupBox(const QString& caption, QWidget* parent);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
 class TPageControl : public QTabWidget {
     Q_OBJECT
-public:
+  public:
     explicit TPageControl(QWidget* parent);
 };
 
@@ -127,7 +127,7 @@ public:
 // below the tabs.
 class TTabSheet : public QWidget {
     Q_OBJECT
-public:
+  public:
     TTabSheet(TPageControl* pageControl, const QString& caption);
 };
 

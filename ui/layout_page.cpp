@@ -20,7 +20,8 @@ void TFrmCal::Button1Click(QObject* /*Sender*/) {
     const LayoutInputs in = layoutInputs();
     DeriveSizes(in, *this);
     if (NeedsConfirmation(in) &&
-        !messageBoxes().confirm(this, QStringLiteral("开版数较大，电脑计算速度较慢，是否继续计算？"),
+        !messageBoxes().confirm(this,
+                                QStringLiteral("开版数较大，电脑计算速度较慢，是否继续计算？"),
                                 QStringLiteral("询问"))) {
         return;
     }

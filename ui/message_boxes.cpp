@@ -11,10 +11,10 @@ namespace tolvane {
 namespace {
 
 class QtMessageBoxes final : public MessageBoxes {
-public:
+  public:
     bool confirm(QWidget* parent, const QString& text, const QString& caption) override {
-        QMessageBox box(QMessageBox::Question, caption, text,
-                        QMessageBox::Ok | QMessageBox::Cancel, parent);
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
+                        parent);
         box.setWindowModality(Qt::ApplicationModal);
         // Escape and the close button must both count as Cancel.
         box.setEscapeButton(QMessageBox::Cancel);

@@ -15,7 +15,7 @@ namespace tolvane {
 inline const QString ApplicationTitle = QStringLiteral("Tolvane");
 
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
     // Asks OK / Cancel with a question icon; true when the user chose OK.
     virtual bool confirm(QWidget* parent, const QString& text, const QString& caption) = 0;

@@ -14,12 +14,24 @@ void TFrmCal::Button2Click(QObject* /*Sender*/) {
     CalculatePaperPrice(in, [this](PaperLabel label, const std::string& caption) {
         TLabel* target = nullptr;
         switch (label) {
-        case PaperLabel::Label14: target = Label14; break;
-        case PaperLabel::Label15: target = Label15; break;
-        case PaperLabel::Label16: target = Label16; break;
-        case PaperLabel::Label17: target = Label17; break;
-        case PaperLabel::Label18: target = Label18; break;
-        case PaperLabel::Label19: target = Label19; break;
+        case PaperLabel::Label14:
+            target = Label14;
+            break;
+        case PaperLabel::Label15:
+            target = Label15;
+            break;
+        case PaperLabel::Label16:
+            target = Label16;
+            break;
+        case PaperLabel::Label17:
+            target = Label17;
+            break;
+        case PaperLabel::Label18:
+            target = Label18;
+            break;
+        case PaperLabel::Label19:
+            target = Label19;
+            break;
         }
         target->setCaption(QString::fromStdString(caption));
     });

@@ -2,8 +2,8 @@
 
 #include "controls.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -57,8 +57,7 @@ void PieceLayer::paintEvent(QPaintEvent* event) {
     FLastPaintedCells = 0;
     for (const PieceBlock& block : FBlocks) {
         // Empty cells show nothing, however many there are.
-        if (block.Rows < 1 || block.Columns < 1 || block.CellWidth <= 0 ||
-            block.CellHeight <= 0) {
+        if (block.Rows < 1 || block.Columns < 1 || block.CellWidth <= 0 || block.CellHeight <= 0) {
             continue;
         }
         // Cells start at FirstLeft/FirstTop and step by their size, so only

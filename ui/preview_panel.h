@@ -15,17 +15,17 @@ namespace tolvane {
 // A container framed by a lowered outer and a raised inner bevel.
 class TPanel : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TPanel(QWidget* parent);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
 // Paints the piece blocks above everything else in the panel.
 class PieceLayer : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PieceLayer(QWidget* panel);
 
     const std::vector<PieceBlock>& blocks() const { return FBlocks; }
@@ -35,10 +35,10 @@ public:
     // How many cells the last paint drew; bounded by the panel's size.
     std::int64_t lastPaintedCells() const { return FLastPaintedCells; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     std::vector<PieceBlock> FBlocks;
     std::int64_t FLastPaintedCells = 0;
 };
@@ -46,17 +46,17 @@ private:
 // The preview panel: a panel whose pieces lie above the outline shape.
 class TPreviewPanel : public TPanel {
     Q_OBJECT
-public:
+  public:
     explicit TPreviewPanel(QWidget* parent);
 
     PieceLayer* pieces() const { return FPieces; }
     // Brings the piece layer back on top after a control joins the panel.
     void keepPiecesOnTop();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     PieceLayer* FPieces;
 };
 

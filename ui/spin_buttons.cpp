@@ -97,14 +97,14 @@ void TUpDown::hideEvent(QHideEvent* event) {
 void TUpDown::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int half = height() / 2;
-    const QRect halves[2] = {QRect(0, 0, width(), half),
-                             QRect(0, half, width(), height() - half)};
+    const QRect halves[2] = {QRect(0, 0, width(), half), QRect(0, half, width(), height() - half)};
     for (int i = 0; i < 2; ++i) {
         QStyleOptionButton button;
         button.initFrom(this);
         button.rect = halves[i];
         const int direction = i == 0 ? 1 : -1;
-        button.state |= FPressedDirection == direction ? QStyle::State_Sunken : QStyle::State_Raised;
+        button.state |=
+            FPressedDirection == direction ? QStyle::State_Sunken : QStyle::State_Raised;
         style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &button, &painter, this);
         QStyleOption arrow;
         arrow.initFrom(this);

@@ -15,7 +15,7 @@ class TEdit;
 
 class TUpDown : public QWidget {
     Q_OBJECT
-public:
+  public:
     TUpDown(QWidget* parent, TEdit* buddy, std::int16_t minimum, std::int16_t maximum,
             std::int16_t position);
 
@@ -44,7 +44,7 @@ public:
     // The running repeat timer's id, 0 when no arrow is held.
     int repeatTimerId() const { return FRepeat.isActive() ? FRepeat.timerId() : 0; }
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -52,7 +52,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
-private:
+  private:
     void stopRepeat();
 
     TEdit* FBuddy;

@@ -16,7 +16,7 @@ using tolvane::test::BoxDouble;
 class ControlsTest : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init() {
         SetDecimalSeparator('.');
         setMessageBoxes(&boxes);
@@ -209,7 +209,9 @@ private Q_SLOTS:
     void codeClickPassesTheFaultToItsCaller() {
         QWidget host;
         TButton button(QStringLiteral("计算"), &host);
-        button.OnClick = [](QObject*) { throw EConvertError("'x' is not a valid floating point value"); };
+        button.OnClick = [](QObject*) {
+            throw EConvertError("'x' is not a valid floating point value");
+        };
         QVERIFY_THROWS_EXCEPTION(EConvertError, button.Click());
         QCOMPARE(boxes.errors, QStringList());
     }
@@ -218,11 +220,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("shown");
         QTest::newRow("mouse click, conversion error")
-            << "mouse" << "'x' is not a valid floating point value.";
-        QTest::newRow("space on the focused button") << "space" << "'x' is not a valid floating point value.";
-        QTest::newRow("enter on the focused button") << "enter" << "'x' is not a valid floating point value.";
-        QTest::newRow("field change, math fault") << "field" << "Floating point division by zero.";
-        QTest::newRow("field change, foreign exception") << "foreign" << "boom.";
+            << "mouse"
+            << "'x' is not a valid floating point value.";
+        QTest::newRow("space on the focused button") << "space"
+                                                     << "'x' is not a valid floating point value.";
+        QTest::newRow("enter on the focused button") << "enter"
+                                                     << "'x' is not a valid floating point value.";
+        QTest::newRow("field change, math fault") << "field"
+                                                  << "Floating point division by zero.";
+        QTest::newRow("field change, foreign exception") << "foreign"
+                                                         << "boom.";
     }
     void deliveredEventsShowTheFaultInTheErrorBox() {
         QFETCH(QString, how);
@@ -308,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(result, goesOn);
     }
 
-private:
+  private:
     BoxDouble boxes;
 };
 

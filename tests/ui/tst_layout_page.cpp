@@ -23,8 +23,13 @@ QString blocksText(const TFrmCal& form) {
     QStringList parts;
     for (const PieceBlock& b : form.Panel1->pieces()->blocks()) {
         parts << QStringLiteral("%1x%2 %3x%4 @%5,%6 pen%7")
-                     .arg(b.Rows).arg(b.Columns).arg(b.CellWidth).arg(b.CellHeight)
-                     .arg(b.FirstLeft).arg(b.FirstTop).arg(b.PenWidth);
+                     .arg(b.Rows)
+                     .arg(b.Columns)
+                     .arg(b.CellWidth)
+                     .arg(b.CellHeight)
+                     .arg(b.FirstLeft)
+                     .arg(b.FirstTop)
+                     .arg(b.PenWidth);
     }
     return parts.join(QStringLiteral("; "));
 }
@@ -34,7 +39,7 @@ QString blocksText(const TFrmCal& form) {
 class LayoutPageTest : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init() { window = std::make_unique<Window>(); }
     void cleanup() { window.reset(); }
 
@@ -62,13 +67,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("oneChange");
         QTest::addColumn<int>("position");
         QTest::addColumn<QString>("afterUpArrow");
-        QTest::newRow("sheet length 2000") << "Edit1" << "2000" << false << 2000 << "2,001";
-        QTest::newRow("letters keep 285") << "Edit3" << "abc" << false << 285 << "286";
-        QTest::newRow("20000 pasted keeps 285") << "Edit3" << "20000" << true << 285 << "286";
+        QTest::newRow("sheet length 2000") << "Edit1"
+                                           << "2000" << false << 2000 << "2,001";
+        QTest::newRow("letters keep 285") << "Edit3"
+                                          << "abc" << false << 285 << "286";
+        QTest::newRow("20000 pasted keeps 285") << "Edit3"
+                                                << "20000" << true << 285 << "286";
         // Keystroke by keystroke, 2000 was the last valid value on the way.
-        QTest::newRow("20000 typed keeps 2000") << "Edit3" << "20000" << false << 2000 << "2,001";
-        QTest::newRow("emptied keeps 285") << "Edit3" << "" << true << 285 << "286";
-        QTest::newRow("gripper 1001 keeps 0") << "Edit6" << "1001" << true << 0 << "1";
+        QTest::newRow("20000 typed keeps 2000") << "Edit3"
+                                                << "20000" << false << 2000 << "2,001";
+        QTest::newRow("emptied keeps 285") << "Edit3"
+                                           << "" << true << 285 << "286";
+        QTest::newRow("gripper 1001 keeps 0") << "Edit6"
+                                              << "1001" << true << 0 << "1";
     }
     void typedTextStaysAsTyped() {
         QFETCH(QString, field);
@@ -137,21 +148,21 @@ private Q_SLOTS:
             << QStringList{"Edit3=180", "Edit4=180"} << "结果：4*6=24   纸张利用率：73.26%" << 0
             << wide << "-";
         QTest::newRow("two blocks stacked, 225 by 180")
-            << QStringList{"Edit3=225", "Edit4=180"} << "结果：3*6+1*5=23   纸张利用率：87.76%"
-            << 0 << wide << "3x6 40x50 @5,5 pen0; 1x5 50x39 @5,155 pen0";
+            << QStringList{"Edit3=225", "Edit4=180"} << "结果：3*6+1*5=23   纸张利用率：87.76%" << 0
+            << wide << "3x6 40x50 @5,5 pen0; 1x5 50x39 @5,155 pen0";
         QTest::newRow("two blocks side by side, gripper 30")
             << QStringList{"Edit3=240", "Edit4=170", "Edit6=30"}
             << "结果：5*4+3*1=23   纸张利用率：90.69%" << 0 << wide
             << "5x4 55x37 @11,5 pen0; 3x1 38x53 @231,5 pen0";
-        QTest::newRow("bleed 300") << QStringList{"Edit5=300"} << "-" << 0 << wide
-                                   << "1x1 181x197 @5,5 pen45";
+        QTest::newRow("bleed 300")
+            << QStringList{"Edit5=300"} << "-" << 0 << wide << "1x1 181x197 @5,5 pen45";
         QTest::newRow("piece does not fit")
             << QStringList{"Edit1=200", "Edit2=150"} << "结果：=0   纸张利用率：0%" << 0
             << QRect(5, 5, 267, 200) << "";
-        QTest::newRow("square sheet") << QStringList{"Edit2=1194"} << "-" << 0
-                                      << QRect(5, 5, 267, 267) << "-";
-        QTest::newRow("upright sheet") << QStringList{"Edit1=889", "Edit2=1194"} << "-" << 0
-                                       << QRect(5, 5, 201, 271) << "-";
+        QTest::newRow("square sheet")
+            << QStringList{"Edit2=1194"} << "-" << 0 << QRect(5, 5, 267, 267) << "-";
+        QTest::newRow("upright sheet")
+            << QStringList{"Edit1=889", "Edit2=1194"} << "-" << 0 << QRect(5, 5, 201, 271) << "-";
         QTest::newRow("ratio exactly 500 asks nothing")
             << QStringList{"Edit1=1000", "Edit2=500", "Edit3=100", "Edit4=10"}
             << "结果：5*100=500   纸张利用率：100%" << 0 << QRect(5, 5, 267, 133) << "-";
@@ -186,7 +197,8 @@ private Q_SLOTS:
         window->pasteOver("Edit1", QStringLiteral("1000"));
         const QString before = window->caption("Label1");
         window->pasteOver("Edit6", QStringLiteral("1000"));
-        QCOMPARE(window->boxes.errors, QStringList{QStringLiteral("Invalid floating point operation.")});
+        QCOMPARE(window->boxes.errors,
+                 QStringList{QStringLiteral("Invalid floating point operation.")});
         QCOMPARE(window->boxes.errorCaptions, QStringList{QStringLiteral("Tolvane")});
         QCOMPARE(window->caption("Label1"), before);
         QCOMPARE(blocksText(form), QString());
@@ -203,8 +215,8 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("painted");
         // Cells of no size coincide and show nothing.
         QTest::newRow("10000 square sheet of 1 mm pieces")
-            << QStringList{"Edit1=10000", "Edit2=10000", "Edit3=1", "Edit4=1"}
-            << qint64(100000000) << qint64(0);
+            << QStringList{"Edit1=10000", "Edit2=10000", "Edit3=1", "Edit4=1"} << qint64(100000000)
+            << qint64(0);
         // Cells of one pixel: every one is distinct and inside the outline.
         QTest::newRow("1000 square sheet of 4 mm pieces")
             << QStringList{"Edit1=1000", "Edit2=1000", "Edit3=4", "Edit4=4"} << qint64(62500)
@@ -232,7 +244,7 @@ private Q_SLOTS:
         }
     }
 
-private:
+  private:
     std::unique_ptr<Window> window;
 };
 

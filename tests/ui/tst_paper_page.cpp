@@ -9,9 +9,9 @@ using tolvane::test::Window;
 namespace {
 
 const QStringList Bare{"令重：", "令数：", "吨价：", "令价：", "张价：", "平方价："};
-const QStringList TonnePrice6000{"令重：83.33  千克/令",  "令数：12.01  令／吨",
-                                 "吨价：6000  元／吨",    "令价：499.9505  元/令",
-                                 "张价：1  元/张",        "平方价：0.942  元/平方米"};
+const QStringList TonnePrice6000{"令重：83.33  千克/令", "令数：12.01  令／吨",
+                                 "吨价：6000  元／吨",   "令价：499.9505  元/令",
+                                 "张价：1  元/张",       "平方价：0.942  元/平方米"};
 const QStringList ReamPrice500{"令重：83.33  千克/令", "令数：12.01  令／吨",
                                "吨价：6000.6  元／吨", "令价：500  元/令",
                                "张价：1  元/张",       "平方价：0.9421  元/平方米"};
@@ -25,7 +25,7 @@ QString notANumber(const QString& text) {
 class PaperPageTest : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init() {
         window = std::make_unique<Window>();
         window->form->PageControl1->setCurrentWidget(window->form->TabSheet2);
@@ -65,40 +65,43 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<QStringList>("errors");
         QTest::newRow("letters as tonne price")
-            << QStringList{"Edit11:type:a"}
-            << QStringList{"令重：83.33  千克/令", "令数：12.01  令／吨", "吨价：", "令价：",
-                           "张价：", "平方价："}
+            << QStringList{"Edit11:type:a"} << QStringList{"令重：83.33  千克/令",
+                                                           "令数：12.01  令／吨",
+                                                           "吨价：",
+                                                           "令价：",
+                                                           "张价：",
+                                                           "平方价："}
             << QStringList{notANumber("a")};
         QTest::newRow("letters as ream price")
-            << QStringList{"Edit12:type:a"}
-            << QStringList{"令重：83.33  千克/令", "令数：12.01  令／吨", "吨价：",
-                           "令价：a  元/令", "张价：", "平方价："}
+            << QStringList{"Edit12:type:a"} << QStringList{"令重：83.33  千克/令",
+                                                           "令数：12.01  令／吨",
+                                                           "吨价：",
+                                                           "令价：a  元/令",
+                                                           "张价：",
+                                                           "平方价："}
             << QStringList{notANumber("a")};
         // The emptying of the tonne price runs the calculation inside, then
         // the ream handler runs it again: two reports for one keystroke.
         QTest::newRow("unreadable ream price over a tonne price")
             << QStringList{"Edit11:type:6000", "Edit12:type:x"}
-            << QStringList{"令重：83.33  千克/令", "令数：12.01  令／吨", "吨价：6000  元／吨",
-                           "令价：x  元/令", "张价：1  元/张", "平方价：0.942  元/平方米"}
+            << QStringList{"令重：83.33  千克/令", "令数：12.01  令／吨",
+                           "吨价：6000  元／吨",   "令价：x  元/令",
+                           "张价：1  元/张",       "平方价：0.942  元/平方米"}
             << QStringList{notANumber("x"), notANumber("x")};
         QTest::newRow("unreadable tonne price over a ream price")
             << QStringList{"Edit12:type:500", "Edit11:type:y"} << ReamPrice500
             << QStringList{notANumber("y"), notANumber("y")};
-        QTest::newRow("grammage emptied")
-            << QStringList{"Edit11:type:6000", "Edit10:clear:"} << TonnePrice6000
-            << QStringList{notANumber("")};
+        QTest::newRow("grammage emptied") << QStringList{"Edit11:type:6000", "Edit10:clear:"}
+                                          << TonnePrice6000 << QStringList{notANumber("")};
         QTest::newRow("grammage zero stops silently")
-            << QStringList{"Edit11:type:6000", "Edit10:paste:0"} << TonnePrice6000
-            << QStringList();
+            << QStringList{"Edit11:type:6000", "Edit10:paste:0"} << TonnePrice6000 << QStringList();
         QTest::newRow("grammage negative stops silently")
             << QStringList{"Edit11:type:6000", "Edit10:paste:-157"} << TonnePrice6000
             << QStringList();
         QTest::newRow("only price emptied keeps the figures and the echo")
-            << QStringList{"Edit11:type:6000", "Edit11:clear:"} << TonnePrice6000
-            << QStringList();
+            << QStringList{"Edit11:type:6000", "Edit11:clear:"} << TonnePrice6000 << QStringList();
         QTest::newRow("letters as sheet length use the last valid length")
-            << QStringList{"Edit11:type:6000", "Edit8:type:abc"} << TonnePrice6000
-            << QStringList();
+            << QStringList{"Edit11:type:6000", "Edit8:type:abc"} << TonnePrice6000 << QStringList();
         QTest::newRow("no price yet: a new grammage writes nothing")
             << QStringList{"Edit10:type:80"} << Bare << QStringList();
         QTest::newRow("calculate button with a tonne price")
@@ -106,9 +109,9 @@ private Q_SLOTS:
             << QStringList();
         QTest::newRow("square metre price of exactly 1.1 shows 1.1001")
             << QStringList{"Edit10:paste:200", "Edit11:paste:5500"}
-            << QStringList{"令重：106.15  千克/令", "令数：9.43  令／吨", "吨价：5500  元／吨",
-                           "令价：583.8063  元/令", "张价：1.1677  元/张",
-                           "平方价：1.1001  元/平方米"}
+            << QStringList{"令重：106.15  千克/令", "令数：9.43  令／吨",
+                           "吨价：5500  元／吨",    "令价：583.8063  元/令",
+                           "张价：1.1677  元/张",   "平方价：1.1001  元/平方米"}
             << QStringList();
     }
     void whatARunLeaves() {
@@ -132,10 +135,11 @@ private Q_SLOTS:
         QCOMPARE(window->boxes.errors, errors);
     }
 
-private:
+  private:
     QStringList captions() const {
         QStringList result;
-        for (const char* name : {"Label14", "Label15", "Label16", "Label17", "Label18", "Label19"}) {
+        for (const char* name :
+             {"Label14", "Label15", "Label16", "Label17", "Label18", "Label19"}) {
             result << window->caption(name);
         }
         return result;

@@ -8,7 +8,7 @@ using tolvane::test::Window;
 class SpinePageTest : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init() {
         window = std::make_unique<Window>();
         window->form->PageControl1->setCurrentWidget(window->form->TabSheet3);
@@ -31,23 +31,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("errors");
         const QStringList none;
-        QTest::newRow("80 g, 100 pages") << "80" << "100" << "厚度：5.41  MM" << none;
-        QTest::newRow("40 g, 70 pages") << "40" << "70" << "厚度：1.89  MM" << none;
-        QTest::newRow("fractional pages") << "157" << "100.5" << "厚度：10.66  MM" << none;
-        QTest::newRow("negative pages") << "157" << "-100" << "厚度：-10.59  MM" << none;
-        QTest::newRow("emptied page count keeps the figure")
-            << "157" << "" << "厚度：10.6  MM" << none;
-        QTest::newRow("emptied grammage keeps the figure")
-            << "" << "100" << "厚度：10.6  MM" << none;
+        QTest::newRow("80 g, 100 pages") << "80"
+                                         << "100"
+                                         << "厚度：5.41  MM" << none;
+        QTest::newRow("40 g, 70 pages") << "40"
+                                        << "70"
+                                        << "厚度：1.89  MM" << none;
+        QTest::newRow("fractional pages") << "157"
+                                          << "100.5"
+                                          << "厚度：10.66  MM" << none;
+        QTest::newRow("negative pages") << "157"
+                                        << "-100"
+                                        << "厚度：-10.59  MM" << none;
+        QTest::newRow("emptied page count keeps the figure") << "157"
+                                                             << ""
+                                                             << "厚度：10.6  MM" << none;
+        QTest::newRow("emptied grammage keeps the figure") << ""
+                                                           << "100"
+                                                           << "厚度：10.6  MM" << none;
         QTest::newRow("letters as page count")
-            << "157" << "abc" << "厚度：10.6  MM"
-            << QStringList{"'abc' is not a valid floating point value."};
+            << "157"
+            << "abc"
+            << "厚度：10.6  MM" << QStringList{"'abc' is not a valid floating point value."};
         QTest::newRow("letters as grammage")
-            << "x" << "100" << "厚度：10.6  MM"
-            << QStringList{"'x' is not a valid floating point value."};
+            << "x"
+            << "100"
+            << "厚度：10.6  MM" << QStringList{"'x' is not a valid floating point value."};
         QTest::newRow("spaces count as filled")
-            << " " << "100" << "厚度：10.6  MM"
-            << QStringList{"' ' is not a valid floating point value."};
+            << " "
+            << "100"
+            << "厚度：10.6  MM" << QStringList{"' ' is not a valid floating point value."};
     }
     void thickness() {
         QFETCH(QString, grammage);
@@ -100,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(window->caption("Label20"), QStringLiteral("厚度：0.22  MM"));
     }
 
-private:
+  private:
     std::unique_ptr<Window> window;
 };
 

@@ -18,16 +18,21 @@ namespace {
 // Receives the addresses handed to the desktop instead of a browser.
 class UrlRecorder : public QObject {
     Q_OBJECT
-public:
+  public:
     QList<QUrl> urls;
-public Q_SLOTS:
+  public Q_SLOTS:
     void open(const QUrl& url) { urls << url; }
 };
 
 QString blockText(const PieceBlock& b) {
     return QStringLiteral("%1x%2 %3x%4 @%5,%6 pen%7")
-        .arg(b.Rows).arg(b.Columns).arg(b.CellWidth).arg(b.CellHeight)
-        .arg(b.FirstLeft).arg(b.FirstTop).arg(b.PenWidth);
+        .arg(b.Rows)
+        .arg(b.Columns)
+        .arg(b.CellWidth)
+        .arg(b.CellHeight)
+        .arg(b.FirstLeft)
+        .arg(b.FirstTop)
+        .arg(b.PenWidth);
 }
 
 } // namespace
@@ -35,7 +40,7 @@ QString blockText(const PieceBlock& b) {
 class StartupTest : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init() { window = std::make_unique<Window>(); }
     void cleanup() {
         window.reset();
@@ -242,15 +247,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("forward");
         QTest::addColumn<QStringList>("visited");
         QTest::newRow("page 1") << 0 << true
-                                << QStringList{"Button1", "Edit1", "Edit2", "Edit3", "Edit4",
-                                               "Edit5", "Edit6", "Edit7", "BitBtn1", "tabs"};
-        QTest::newRow("page 1 backwards") << 0 << false
-                                          << QStringList{"BitBtn1", "Edit7", "Edit6", "Edit5",
-                                                         "Edit4", "Edit3", "Edit2", "Edit1",
-                                                         "Button1", "tabs"};
+                                << QStringList{"Button1", "Edit1", "Edit2", "Edit3",   "Edit4",
+                                               "Edit5",   "Edit6", "Edit7", "BitBtn1", "tabs"};
+        QTest::newRow("page 1 backwards")
+            << 0 << false << QStringList{"BitBtn1", "Edit7", "Edit6", "Edit5",   "Edit4",
+                                         "Edit3",   "Edit2", "Edit1", "Button1", "tabs"};
         QTest::newRow("page 2") << 1 << true
-                                << QStringList{"Edit8", "Edit9", "Edit10", "Edit11", "Edit12",
-                                               "Button2", "BitBtn1", "tabs"};
+                                << QStringList{"Edit8",  "Edit9",   "Edit10",  "Edit11",
+                                               "Edit12", "Button2", "BitBtn1", "tabs"};
         QTest::newRow("page 3") << 2 << true
                                 << QStringList{"Edit15", "Edit16", "Button3", "BitBtn1", "tabs"};
     }
@@ -283,7 +287,8 @@ private Q_SLOTS:
         for (const QString& name : labels) {
             captions << window->caption(name.toLatin1().constData());
         }
-        QCOMPARE(captions, (QStringList{"令重：", "令数：", "吨价：", "令价：", "张价：", "平方价："}));
+        QCOMPARE(captions,
+                 (QStringList{"令重：", "令数：", "吨价：", "令价：", "张价：", "平方价："}));
         QVERIFY(window->boxes.errors.isEmpty());
 
         form.PageControl1->setCurrentWidget(form.TabSheet3);
@@ -341,7 +346,7 @@ private Q_SLOTS:
         QVERIFY(window->boxes.confirmations.isEmpty());
     }
 
-private:
+  private:
     std::unique_ptr<Window> window;
 };
 

@@ -21,7 +21,7 @@ namespace tolvane::test {
 
 // Records every box and answers the confirmation as told.
 class BoxDouble : public MessageBoxes {
-public:
+  public:
     bool confirm(QWidget*, const QString& text, const QString& caption) override {
         confirmations << caption + QLatin1Char('|') + text;
         return confirmAnswer;
@@ -39,7 +39,7 @@ public:
 
 // A form shown as at start-up, with the boxes answered by a BoxDouble.
 class Window {
-public:
+  public:
     Window() {
         QLocale::setDefault(QLocale::c());
         SetDecimalSeparator('.');
@@ -52,8 +52,7 @@ public:
         setMessageBoxes(nullptr);
     }
 
-    template <class Control = QWidget>
-    Control* find(const char* name) const {
+    template <class Control = QWidget> Control* find(const char* name) const {
         auto* control = form->findChild<Control*>(QLatin1String(name));
         if (control == nullptr) {
             qFatal("no control named %s", name);
