@@ -5,6 +5,7 @@
 #include "spin_buttons.h"
 #include "window_fixture.h"
 
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -274,6 +275,39 @@ class ControlsTest : public QObject {
         QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(150, 5));
         QCOMPARE(clicks, 1);
+    }
+
+    void shapeRectangles_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("penWidth");
+        QTest::addColumn<QString>("diagonal");
+        // Colours along the diagonal of a 12 x 12 image holding the shape at
+        // (1, 1): '.' untouched, 'b' pen, 'w' brush.
+        QTest::newRow("pen 0 is the thinnest line") << 10 << 0 << ".bwwwwwwwwb.";
+        QTest::newRow("pen 1") << 10 << 1 << ".bwwwwwwwwb.";
+        QTest::newRow("pen 3 lies inside") << 10 << 3 << ".bbbwwwwbbb.";
+        QTest::newRow("pen wider than half the shape") << 10 << 6 << ".bbbbbbbbbb.";
+        QTest::newRow("no size draws nothing") << 0 << 1 << "............";
+    }
+    void shapeRectangles() {
+        QFETCH(int, size);
+        QFETCH(int, penWidth);
+        QFETCH(QString, diagonal);
+        QImage image(12, 12, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            paintShapeRect(painter, QRect(1, 1, size, size), Qt::white, Qt::blue, penWidth);
+        }
+        QString seen;
+        for (int i = 0; i < 12; ++i) {
+            const QColor c = image.pixelColor(i, i);
+            seen += c.alpha() == 0           ? QLatin1Char('.')
+                    : c == QColor(Qt::blue)  ? QLatin1Char('b')
+                    : c == QColor(Qt::white) ? QLatin1Char('w')
+                                             : QLatin1Char('?');
+        }
+        QCOMPARE(seen, diagonal);
     }
 
     void realConfirmationBox_data() {
