@@ -14,7 +14,7 @@ FUZZ_TARGETS := str_to_float layout paper_price spine
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps fuzz-deps install-packages configure build test test-sanitize fuzz run clean
+.PHONY: all deps fuzz-deps install-packages configure build test test-sanitize fuzz bench run clean
 
 all: build
 
@@ -70,6 +70,10 @@ fuzz: fuzz-deps deps
 	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$t/ \
 	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
 	done
+
+# Timings of one recompute per page (not part of `make test`).
+bench: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/tolvane_bench --benchmark_counters_tabular=true
 
 run: build
 	$(BUILD)/app/tolvane
