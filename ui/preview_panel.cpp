@@ -5,7 +5,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <QPixmap>
+
 #include <algorithm>
+#include <cmath>
 
 namespace tolvane {
 
@@ -53,36 +56,76 @@ void PieceLayer::clear() {
 
 void PieceLayer::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QRect clip = event->rect();
     FLastPaintedCells = 0;
     for (const PieceBlock& block : FBlocks) {
-        // Empty cells show nothing, however many there are.
-        if (block.Rows < 1 || block.Columns < 1 || block.CellWidth <= 0 || block.CellHeight <= 0) {
-            continue;
-        }
-        // Cells start at FirstLeft/FirstTop and step by their size, so only
-        // the columns and rows inside the clip need visiting.
-        const auto firstIndex = [](int start, int step, int clipStart) {
-            return clipStart <= start ? 1 : (clipStart - start) / step + 1;
-        };
-        const std::int32_t c0 = firstIndex(block.FirstLeft, block.CellWidth, clip.left());
-        const std::int32_t r0 = firstIndex(block.FirstTop, block.CellHeight, clip.top());
-        for (std::int32_t r = r0; r <= block.Rows; ++r) {
-            const std::int32_t top = block.CellTop(r);
-            if (top > clip.bottom()) {
-                break;
-            }
-            for (std::int32_t c = c0; c <= block.Columns; ++c) {
-                const std::int32_t left = block.CellLeft(c);
-                if (left > clip.right()) {
-                    break;
-                }
-                paintShapeRect(painter, QRect(left, top, block.CellWidth, block.CellHeight),
-                               Qt::white, Qt::blue, block.PenWidth);
-                ++FLastPaintedCells;
-            }
-        }
+        FLastPaintedCells += paintPieceBlock(painter, block, event->rect());
     }
+}
+
+namespace {
+
+// Below this many visible cells drawing each one costs less than a tile.
+constexpr std::int64_t kCellByCellLimit = 256;
+// At a fractional pixel ratio a tile cannot repeat on whole device pixels, so
+// cells are drawn one by one up to this many; beyond it the tiled pattern is
+// the faithful picture of cells closer than a pixel.
+constexpr std::int64_t kFractionalRatioLimit = 4096;
+
+} // namespace
+
+std::int64_t paintPieceBlock(QPainter& painter, const PieceBlock& block, const QRect& area,
+                             PiecePainting mode) {
+    // Empty cells show nothing, however many there are.
+    if (block.Rows < 1 || block.Columns < 1 || block.CellWidth <= 0 || block.CellHeight <= 0) {
+        return 0;
+    }
+    const std::int64_t w = block.CellWidth;
+    const std::int64_t h = block.CellHeight;
+    const std::int64_t left = std::max<std::int64_t>(block.FirstLeft, area.left());
+    const std::int64_t top = std::max<std::int64_t>(block.FirstTop, area.top());
+    const std::int64_t right = std::min<std::int64_t>(block.FirstLeft + block.Columns * w,
+                                                      std::int64_t(area.right()) + 1);
+    const std::int64_t bottom = std::min<std::int64_t>(block.FirstTop + block.Rows * h,
+                                                       std::int64_t(area.bottom()) + 1);
+    if (left >= right || top >= bottom) {
+        return 0;
+    }
+    // Every cell the area touches, whole.
+    const std::int64_t c0 = (left - block.FirstLeft) / w;
+    const std::int64_t c1 = (right - 1 - block.FirstLeft) / w;
+    const std::int64_t r0 = (top - block.FirstTop) / h;
+    const std::int64_t r1 = (bottom - 1 - block.FirstTop) / h;
+    const std::int64_t cells = (c1 - c0 + 1) * (r1 - r0 + 1);
+
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const bool wholeRatio = ratio == std::floor(ratio);
+    const bool oneByOne = mode == PiecePainting::CellByCell || cells <= kCellByCellLimit ||
+                          (!wholeRatio && cells <= kFractionalRatioLimit);
+    if (oneByOne) {
+        for (std::int64_t r = r0; r <= r1; ++r) {
+            for (std::int64_t c = c0; c <= c1; ++c) {
+                paintShapeRect(painter,
+                               QRect(int(block.FirstLeft + c * w), int(block.FirstTop + r * h),
+                                     int(w), int(h)),
+                               Qt::white, Qt::blue, block.PenWidth);
+            }
+        }
+        return cells;
+    }
+    // Every cell is the same picture on a regular grid: one tile repeated
+    // gives the same pixels as drawing each cell.
+    QPixmap tile(QSize(int(w), int(h)) * ratio);
+    tile.setDevicePixelRatio(ratio);
+    tile.fill(Qt::transparent);
+    {
+        QPainter tilePainter(&tile);
+        paintShapeRect(tilePainter, QRect(0, 0, int(w), int(h)), Qt::white, Qt::blue,
+                       block.PenWidth);
+    }
+    const QRect cellsRect(int(block.FirstLeft + c0 * w), int(block.FirstTop + r0 * h),
+                          int((c1 - c0 + 1) * w), int((r1 - r0 + 1) * h));
+    painter.drawTiledPixmap(cellsRect, tile);
+    return cells;
 }
 
 TPreviewPanel::TPreviewPanel(QWidget* parent) : TPanel(parent), FPieces(new PieceLayer(this)) {

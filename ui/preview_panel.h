@@ -7,6 +7,9 @@
 
 #include <QWidget>
 
+class QPainter;
+class QRect;
+
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +45,14 @@ class PieceLayer : public QWidget {
     std::vector<PieceBlock> FBlocks;
     std::int64_t FLastPaintedCells = 0;
 };
+
+enum class PiecePainting { Fastest, CellByCell };
+
+// Paints the cells of one block that touch `area`, each a white rectangle with
+// a blue pen; returns how many cells that was. The fastest way repeats one
+// cell picture across the grid, so its cost does not grow with the cells.
+std::int64_t paintPieceBlock(QPainter& painter, const PieceBlock& block, const QRect& area,
+                             PiecePainting mode = PiecePainting::Fastest);
 
 // The preview panel: a panel whose pieces lie above the outline shape.
 class TPreviewPanel : public TPanel {
