@@ -9,12 +9,13 @@ APT_PACKAGES := cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei xvfb xauth
 
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+SCREENSHOT_PACKAGES := imagemagick xdotool x11-utils
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := str_to_float layout paper_price spine
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps fuzz-deps install-packages configure build test test-sanitize fuzz bench run clean
+.PHONY: all deps fuzz-deps install-packages configure build test test-sanitize fuzz bench screenshot run clean
 
 all: build
 
@@ -74,6 +75,11 @@ fuzz: fuzz-deps deps
 # Timings of one recompute per page (not part of `make test`).
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/tolvane_bench --benchmark_counters_tabular=true
+
+# docs/screenshot.png from the real window on a private Xvfb display.
+screenshot: build
+	@$(MAKE) --no-print-directory install-packages PACKAGES="$(SCREENSHOT_PACKAGES)"
+	TOLVANE=$(BUILD)/app/tolvane tools/screenshot.sh docs/screenshot.png
 
 run: build
 	$(BUILD)/app/tolvane
