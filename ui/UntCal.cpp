@@ -115,6 +115,7 @@ TFrmCal::TFrmCal(QWidget* parent) : QWidget(parent) {
     setFont(windowFont(11, false));
     createControls();
     setTabOrder();
+    nameForScreenReaders();
     wireEvents();
     new FormEvents(this);
     FrmCal = this;
@@ -248,6 +249,29 @@ void TFrmCal::setTabOrder() {
                               BitBtn1};
     for (std::size_t i = 1; i < std::size(chain); ++i) {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
+}
+
+void TFrmCal::nameForScreenReaders() {
+    // A screen reader announces a field by its caption and its group; the
+    // captions sit beside the fields, not in a layout it could follow.
+    const struct {
+        TEdit* field;
+        TLabel* caption;
+        TGroupBox* group;
+    } fields[] = {
+        {Edit1, Label2, GroupBox1},   {Edit2, Label3, GroupBox1},   {Edit3, Label4, GroupBox2},
+        {Edit4, Label5, GroupBox2},   {Edit5, Label6, GroupBox3},   {Edit6, Label7, GroupBox3},
+        {Edit7, Label8, GroupBox3},   {Edit8, Label9, GroupBox4},   {Edit9, Label10, GroupBox4},
+        {Edit10, Label11, GroupBox4}, {Edit11, Label12, GroupBox4}, {Edit12, Label13, GroupBox4},
+        {Edit15, Label22, GroupBox5}, {Edit16, Label23, GroupBox5}};
+    for (const auto& f : fields) {
+        f.field->setAccessibleName(f.caption->text());
+        f.field->setAccessibleDescription(f.group->title());
+    }
+    for (TUpDown* spin : findChildren<TUpDown*>()) {
+        spin->setAccessibleName(spin->Buddy()->accessibleName() + QStringLiteral("增减"));
+        spin->setAccessibleDescription(spin->Buddy()->accessibleDescription());
     }
 }
 

@@ -108,6 +108,7 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     void createControls();
     void wireEvents();
     void setTabOrder();
+    void nameForScreenReaders();
 
     LayoutInputs layoutInputs();
     OutlineGeometry placeOutline();
