@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the program's two pictures as PNG files, with nothing beyond the
 standard library: the application icon (a press sheet with its pieces) and
-the exit button's open door. Run it from the project root after a change."""
+the exit button's open door. Run it from the project root after a change.
+resources/icons/tolvane.svg draws the same icon by hand on the same pixel
+grid; keep the two alike (rendered at 32 px they agree pixel for pixel)."""
 
 import struct
 import zlib
