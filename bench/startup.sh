@@ -80,7 +80,7 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 echo "Xvfb on $DISPLAY"
 
-# One timed start; prints "ms pid VmHWM-kB".
+# One timed start; prints "ms pid VmHWM-kB RssAnon-kB".
 start_once() { "$work/mapwait" "$@" 2>>"$work/mapwait.log"; }
 
 echo "Warm-up"
@@ -88,6 +88,7 @@ start_once Tolvane "$program" >/dev/null || fail "Tolvane did not show: $(cat "$
 start_once Minimal "$work/minimal" >/dev/null || fail "the bare window did not show"
 
 # Alternating the two spreads any drift of the machine over both.
+load="$(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Timing $runs starts of each"
 : >"$work/tolvane.ms"
 : >"$work/minimal.ms"
@@ -108,40 +109,43 @@ minimal_ms="$(median "$work/minimal.ms")"
 
 # The bare window's peak, a second after its map so its first paint is in it.
 line="$(start_once -s 1000 Minimal "$work/minimal")" || fail "the bare window did not show"
-minimal_kb="${line##* }"
+read -r _ _ minimal_kb minimal_anon_kb <<<"$line"
 
 echo "Driving Tolvane into the sheet 10000 x 10000, piece 1 x 1 layout"
-hwm_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
+status_kb() { awk -v name="$2:" '$1 == name {print $2}' "/proc/$1/status"; }
 "$program" 2>>"$work/tolvane.log" &
 app=$!
 window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Tolvane$' | head -n1)" ||
   fail "Tolvane did not show its window"
 sleep 1
-shown_kb="$(hwm_kb "$app")"
+shown_kb="$(status_kb "$app" VmHWM)"
 
 # Visible windows other than the main one: the confirmation box while it is up.
-boxes() {
-  local w
-  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-    [ "$w" = "$window" ] || echo "$w $(xdotool getwindowname "$w" 2>/dev/null)"
-  done
-}
+others() { xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$window" || true; }
 confirmed=0
 # Each keystroke recomputes; a layout of more than 500 pieces' area asks first,
-# and Return takes the default, OK. Answered boxes are counted per keystroke.
+# and Return takes the default, OK. The box comes up within the keystroke's
+# own recompute, so a short look after each key finds it.
 press() {
-  local answered=0
+  local box answered=0
   xdotool key "$1"
-  for _ in $(seq 10); do
-    if [ -n "$(boxes)" ]; then break; fi
+  for _ in 1 2 3 4; do
+    box="$(others)"
+    [ -n "$box" ] && break
     sleep 0.05
   done
-  while [ -n "$(boxes)" ]; do
-    boxes | grep -q ' 询问$' || fail "unexpected window: $(boxes)"
+  while [ -n "$box" ]; do
+    [ "$(wc -l <<<"$box")" -eq 1 ] || fail "several windows are open: $box"
+    [ "$(xdotool getwindowname "$box")" = 询问 ] ||
+      fail "unexpected window: $(xdotool getwindowname "$box")"
     xdotool key Return
     answered=$((answered + 1))
-    [ "$answered" -le 20 ] || fail "the confirmation box does not go away"
-    sleep 0.2
+    [ "$answered" -le 5 ] || fail "the confirmation box keeps coming back"
+    for _ in $(seq 100); do
+      xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$box" || break
+      sleep 0.05
+    done
+    box="$(others)"
   done
   confirmed=$((confirmed + answered))
   last_answered=$answered
@@ -160,11 +164,12 @@ done
 # final inputs are a huge layout and that its calculation was accepted.
 [ "$asked_last" -ge 1 ] || fail "the piece width 1 did not ask: the huge layout was not reached"
 sleep 1
-[ -z "$(boxes)" ] || fail "a box is still open: $(boxes)"
+[ -z "$(others)" ] || fail "a window is still open besides the main one: $(others)"
 [ "$(xdotool getwindowname "$window")" = Tolvane ] || fail "the Tolvane window is gone"
 kill -0 "$app" 2>/dev/null || fail "Tolvane ended while being driven"
 [ "$confirmed" -ge 3 ] || fail "only $confirmed confirmations: the huge layout was not reached"
-huge_kb="$(hwm_kb "$app")"
+huge_kb="$(status_kb "$app" VmHWM)"
+huge_anon_kb="$(status_kb "$app" RssAnon)"
 kill "$app"
 wait "$app" 2>/dev/null || true
 app=""
@@ -174,9 +179,12 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
 echo
 echo "Start-up: fork to window mapped under Xvfb, median of $runs runs after one warm-up"
-echo "(Tolvane $(spread "$work/tolvane.ms") ms, bare window $(spread "$work/minimal.ms") ms)."
+echo "(Tolvane $(spread "$work/tolvane.ms") ms, bare window $(spread "$work/minimal.ms") ms;"
+echo "load average $load when the timing began)."
 echo "Peak memory: VmHWM; Tolvane's after the sheet 10000 x 10000, piece 1 x 1 layout"
-echo "($confirmed confirmations answered OK), was $(mib "$shown_kb") MiB after its first show."
+echo "($confirmed confirmations answered OK), $(mib "$shown_kb") MiB after its first show."
+echo "Private (anonymous) resident memory at the end: Tolvane $(mib "$huge_anon_kb") MiB,"
+echo "bare window $(mib "$minimal_anon_kb") MiB; the rest is shared library and font pages."
 echo
 echo "| Measure                | Tolvane | Minimal Qt window | Ratio | Target |"
 echo "|------------------------|--------:|------------------:|------:|-------:|"

@@ -3,9 +3,9 @@
 //
 //   mapwait [-t SECONDS] [-s MS] TITLE PROGRAM [ARG...]
 //
-// Prints "<elapsed ms> <child pid> <VmHWM kB>" on one line, then ends the child
-// with SIGTERM and reaps it. -s waits MS ms after the map before VmHWM is read,
-// so the first paint is counted in the peak. Exits 1 when no such window
+// Prints "<elapsed ms> <child pid> <VmHWM kB> <RssAnon kB>" on one line, then
+// ends the child with SIGTERM and reaps it. -s waits MS ms after the map before
+// the memory is read, so the first paint is counted in the peak. Exits 1 when no such window
 // appears within -t seconds (default 20) or the child dies first.
 //
 // Without a window manager every top-level window is a child of the root, so
@@ -72,14 +72,16 @@ static int is_viewable(Display* display, Window window) {
            attributes.map_state == IsViewable;
 }
 
-static long vm_hwm_kb(pid_t pid) {
-    char path[64], line[256];
+// One "Name: N kB" figure of /proc/PID/status, or -1.
+static long status_kb(pid_t pid, const char* name) {
+    char path[64], line[256], format[64];
     long kb = -1;
+    snprintf(format, sizeof format, "%s: %%ld kB", name);
     snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
     FILE* file = fopen(path, "r");
     if (file == NULL) return -1;
     while (fgets(line, sizeof line, file) != NULL) {
-        if (sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+        if (sscanf(line, format, &kb) == 1) break;
     }
     fclose(file);
     return kb;
@@ -175,8 +177,8 @@ int main(int argc, char* argv[]) {
     }
 
     if (settle_ms > 0) usleep((useconds_t)settle_ms * 1000);
-    const long hwm = vm_hwm_kb(child);
-    printf("%.3f %d %ld\n", shown - start, (int)child, hwm);
+    printf("%.3f %d %ld %ld\n", shown - start, (int)child, status_kb(child, "VmHWM"),
+           status_kb(child, "RssAnon"));
     fflush(stdout);
     stop_child(child);
     XCloseDisplay(display);
