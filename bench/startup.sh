@@ -59,8 +59,13 @@ echo "Compiling the helpers with $cxx ($build_type:$cxx_flags)"
 cc -O2 -Wall -Wextra -Werror -o "$work/mapwait" "$root/bench/startup/mapwait.c" \
   $(pkg-config --cflags --libs x11)
 # shellcheck disable=SC2046,SC2086 # the flags are word lists
-"$cxx" -std=c++20 $cxx_flags -Wall -Wextra -Werror -fPIC -o "$work/minimal" \
-  "$root/bench/startup/minimal.cpp" $(pkg-config --cflags --libs Qt6Widgets)
+for variant in minimal labelled; do
+  [ "$variant" = labelled ] && define=-DWITH_LABEL || define=
+  "$cxx" -std=c++20 $cxx_flags $define -Wall -Wextra -Werror -fPIC -o "$work/$variant" \
+    "$root/bench/startup/minimal.cpp" $(pkg-config --cflags --libs Qt6Widgets) &
+done
+wait %1 || fail "the bare window did not compile"
+wait %2 || fail "the labelled bare window did not compile"
 
 # -displayfd lets Xvfb pick a free display; -noreset keeps it from resetting
 # between runs, when its last client goes.
@@ -92,11 +97,14 @@ load="$(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Timing $runs starts of each"
 : >"$work/tolvane.ms"
 : >"$work/minimal.ms"
+: >"$work/labelled.ms"
 for _ in $(seq "$runs"); do
   line="$(start_once Tolvane "$program")" || fail "a Tolvane start failed: $(cat "$work/mapwait.log")"
   echo "${line%% *}" >>"$work/tolvane.ms"
   line="$(start_once Minimal "$work/minimal")" || fail "a bare-window start failed"
   echo "${line%% *}" >>"$work/minimal.ms"
+  line="$(start_once Minimal "$work/labelled")" || fail "a labelled bare-window start failed"
+  echo "${line%% *}" >>"$work/labelled.ms"
 done
 
 median() {
@@ -110,6 +118,8 @@ minimal_ms="$(median "$work/minimal.ms")"
 # The bare window's peak, a second after its map so its first paint is in it.
 line="$(start_once -s 1000 Minimal "$work/minimal")" || fail "the bare window did not show"
 read -r _ _ minimal_kb minimal_anon_kb <<<"$line"
+line="$(start_once -s 1000 Minimal "$work/labelled")" || fail "the labelled window did not show"
+read -r _ _ labelled_kb _ <<<"$line"
 
 echo "Driving Tolvane into the sheet 10000 x 10000, piece 1 x 1 layout"
 status_kb() { awk -v name="$2:" '$1 == name {print $2}' "/proc/$1/status"; }
@@ -185,6 +195,8 @@ echo "Peak memory: VmHWM; Tolvane's after the sheet 10000 x 10000, piece 1 x 1 l
 echo "($confirmed confirmations answered OK), $(mib "$shown_kb") MiB after its first show."
 echo "Private (anonymous) resident memory at the end: Tolvane $(mib "$huge_anon_kb") MiB,"
 echo "bare window $(mib "$minimal_anon_kb") MiB; the rest is shared library and font pages."
+echo "For reference, the bare window with one line of Chinese text (font database and"
+echo "CJK font loaded): start-up median $(median "$work/labelled.ms") ms, VmHWM $(mib "$labelled_kb") MiB."
 echo
 echo "| Measure                | Tolvane | Minimal Qt window | Ratio | Target |"
 echo "|------------------------|--------:|------------------:|------:|-------:|"
