@@ -29,6 +29,12 @@ TEdit::TEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent), FL
     connect(this, &QLineEdit::textChanged, this, &TEdit::textWasChanged);
 }
 
+void TEdit::setText(const QString& text) {
+    if (text != QLineEdit::text()) {
+        QLineEdit::setText(text);
+    }
+}
+
 void TEdit::textWasChanged(const QString& text) {
     if (text == FLastText) {
         return;

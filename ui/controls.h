@@ -36,6 +36,10 @@ class TEdit : public QLineEdit {
 
     TNotifyEvent OnChange;
 
+    // Setting the text the field already holds changes nothing: not even its
+    // undo history, cursor or selection, which QLineEdit would reset.
+    void setText(const QString& text);
+
     // Up and Down keys step the spin buttons bound to this field.
     void bindSpin(TUpDown* spin) { FSpin = spin; }
 

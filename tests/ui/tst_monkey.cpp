@@ -145,14 +145,14 @@ class Model {
             spinReading(shadow[i].text(), Fields[i].minimum, Fields[i].maximum).value_or(value[i]);
         const int next = from + delta;
         if (next >= Fields[i].minimum && next <= Fields[i].maximum) {
-            shadow[i].setText(spinDisplay(next));
+            setShadow(i, spinDisplay(next));
         }
     }
 
     // The paper page's spin buttons show their values when it is first shown.
     void realisePaperPage() {
         for (int i : {E8, E9}) {
-            shadow[i].setText(spinDisplay(value[i]));
+            setShadow(i, spinDisplay(value[i]));
         }
     }
 
@@ -171,6 +171,13 @@ class Model {
 
   private:
     static QString caption(const std::string& text) { return QString::fromStdString(text); }
+
+    // Code that sets a field to the text it holds changes nothing at all.
+    void setShadow(int i, const QString& text) {
+        if (shadow[i].text() != text) {
+            shadow[i].setText(text);
+        }
+    }
 
     LayoutInputs layoutInputs() const {
         return {std::int16_t(value[E1]), std::int16_t(value[E2]), std::int16_t(value[E3]),
@@ -201,9 +208,8 @@ class Model {
             if (i <= E7) {
                 runLayout();
             } else if (i == E11 || i == E12) {
-                QLineEdit& other = shadow[i == E11 ? E12 : E11];
-                if (!shadow[i].text().isEmpty() && !other.text().isEmpty()) {
-                    other.setText(QString());
+                if (!shadow[i].text().isEmpty()) {
+                    setShadow(i == E11 ? E12 : E11, QString());
                 }
                 runPaper();
             } else if (i <= E12) {

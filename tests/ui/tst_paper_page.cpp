@@ -135,6 +135,23 @@ class PaperPageTest : public QObject {
         QCOMPARE(window->boxes.errors, errors);
     }
 
+    // The price field a tonne price empties may be empty already; it must
+    // keep what undo can bring back.
+    void emptyingAnEmptyPriceFieldKeepsItsUndo() {
+        TFrmCal& form = *window->form;
+        QTest::keyClicks(form.Edit12, QStringLiteral("66"));
+        form.Edit12->selectAll();
+        QTest::keyClick(form.Edit12, Qt::Key_Backspace);
+        QCOMPARE(window->text("Edit12"), QString());
+        QTest::keyClicks(form.Edit11, QStringLiteral("5"));
+        QCOMPARE(window->caption("Label16"), QStringLiteral("吨价：5  元／吨"));
+
+        QTest::keyClick(form.Edit12, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window->text("Edit12"), QStringLiteral("66"));
+        QCOMPARE(window->text("Edit11"), QString());
+        QCOMPARE(window->caption("Label17"), QStringLiteral("令价：66  元/令"));
+    }
+
   private:
     QStringList captions() const {
         QStringList result;
