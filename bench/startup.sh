@@ -85,7 +85,7 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 echo "Xvfb on $DISPLAY"
 
-# One timed start; prints "ms pid VmHWM-kB RssAnon-kB".
+# One timed start; prints "ms pid VmHWM-kB RssAnon-kB cpu-ms".
 start_once() { "$work/mapwait" "$@" 2>>"$work/mapwait.log"; }
 
 echo "Warm-up"
@@ -95,16 +95,20 @@ start_once Minimal "$work/minimal" >/dev/null || fail "the bare window did not s
 # Alternating the two spreads any drift of the machine over both.
 load="$(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Timing $runs starts of each"
-: >"$work/tolvane.ms"
-: >"$work/minimal.ms"
-: >"$work/labelled.ms"
+for name in tolvane minimal labelled; do : >"$work/$name.ms" && : >"$work/$name.cpu"; done
+# Appends the elapsed and the CPU milliseconds of one start to NAME.ms and NAME.cpu.
+time_once() {
+  local name="$1" line ms cpu
+  shift
+  line="$(start_once "$@")" || fail "a start of $name failed: $(tail -n1 "$work/mapwait.log")"
+  read -r ms _ _ _ cpu <<<"$line"
+  echo "$ms" >>"$work/$name.ms"
+  echo "$cpu" >>"$work/$name.cpu"
+}
 for _ in $(seq "$runs"); do
-  line="$(start_once Tolvane "$program")" || fail "a Tolvane start failed: $(cat "$work/mapwait.log")"
-  echo "${line%% *}" >>"$work/tolvane.ms"
-  line="$(start_once Minimal "$work/minimal")" || fail "a bare-window start failed"
-  echo "${line%% *}" >>"$work/minimal.ms"
-  line="$(start_once Minimal "$work/labelled")" || fail "a labelled bare-window start failed"
-  echo "${line%% *}" >>"$work/labelled.ms"
+  time_once tolvane Tolvane "$program"
+  time_once minimal Minimal "$work/minimal"
+  time_once labelled Minimal "$work/labelled"
 done
 
 median() {
@@ -114,6 +118,8 @@ median() {
 spread() { sort -n "$1" | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%.1f-%.1f", lo, hi}'; }
 tolvane_ms="$(median "$work/tolvane.ms")"
 minimal_ms="$(median "$work/minimal.ms")"
+tolvane_cpu="$(median "$work/tolvane.cpu")"
+minimal_cpu="$(median "$work/minimal.cpu")"
 
 # The bare window's peak, a second after its map so its first paint is in it.
 line="$(start_once -s 1000 Minimal "$work/minimal")" || fail "the bare window did not show"
@@ -188,19 +194,21 @@ mib() { awk -v kb="$1" 'BEGIN {printf "%.1f", kb / 1024}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
 echo
-echo "Start-up: fork to window mapped under Xvfb, median of $runs runs after one warm-up"
-echo "(Tolvane $(spread "$work/tolvane.ms") ms, bare window $(spread "$work/minimal.ms") ms;"
-echo "load average $load when the timing began)."
-echo "Peak memory: VmHWM; Tolvane's after the sheet 10000 x 10000, piece 1 x 1 layout"
-echo "($confirmed confirmations answered OK), $(mib "$shown_kb") MiB after its first show."
-echo "Private (anonymous) resident memory at the end: Tolvane $(mib "$huge_anon_kb") MiB,"
-echo "bare window $(mib "$minimal_anon_kb") MiB; the rest is shared library and font pages."
-echo "For reference, the bare window with one line of Chinese text (font database and"
-echo "CJK font loaded): start-up median $(median "$work/labelled.ms") ms, VmHWM $(mib "$labelled_kb") MiB."
+echo "Start-up: fork to the map of the titled window under Xvfb, median of $runs runs after a"
+echo "  warm-up (Tolvane $(spread "$work/tolvane.ms") ms, minimal $(spread "$work/minimal.ms") ms; load average $load)."
+echo "CPU time: the program's threads on a processor up to the map; steadier on a busy machine."
+echo "Peak memory: VmHWM; Tolvane's after typing sheet 10000 x 10000, piece 1 x 1 ($confirmed"
+echo "  confirmations answered OK; $(mib "$shown_kb") MiB after its first show), the minimal window's 1 s after its map."
+echo "  Private (anonymous) resident memory at the end: Tolvane $(mib "$huge_anon_kb") MiB, minimal"
+echo "  $(mib "$minimal_anon_kb") MiB; the rest is shared library and font pages."
+echo "Reference: the minimal window plus one line of Chinese text, which loads the font database"
+echo "  and a CJK font: start-up $(median "$work/labelled.ms") ms, CPU $(median "$work/labelled.cpu") ms, VmHWM $(mib "$labelled_kb") MiB."
 echo
 echo "| Measure                | Tolvane | Minimal Qt window | Ratio | Target |"
 echo "|------------------------|--------:|------------------:|------:|-------:|"
 printf "| Start-up median (ms)   | %7s | %17s | %5s | <= 1.2 |\n" \
   "$tolvane_ms" "$minimal_ms" "$(ratio "$tolvane_ms" "$minimal_ms")"
+printf "| CPU time to map (ms)   | %7s | %17s | %5s |        |\n" \
+  "$tolvane_cpu" "$minimal_cpu" "$(ratio "$tolvane_cpu" "$minimal_cpu")"
 printf "| Peak memory VmHWM (MiB)| %7s | %17s | %5s | <= 1.2 |\n" \
   "$(mib "$huge_kb")" "$(mib "$minimal_kb")" "$(ratio "$huge_kb" "$minimal_kb")"

@@ -3,8 +3,10 @@
 //
 //   mapwait [-t SECONDS] [-s MS] TITLE PROGRAM [ARG...]
 //
-// Prints "<elapsed ms> <child pid> <VmHWM kB> <RssAnon kB>" on one line, then
-// ends the child with SIGTERM and reaps it. -s waits MS ms after the map before
+// Prints "<elapsed ms> <child pid> <VmHWM kB> <RssAnon kB> <CPU ms>" on one
+// line, then ends the child with SIGTERM and reaps it. CPU ms is the time its
+// live threads spent on a processor up to the map, which a busy machine
+// disturbs far less than the elapsed time. -s waits MS ms after the map before
 // the memory is read, so the first paint is counted in the peak. Exits 1 when no such window
 // appears within -t seconds (default 20) or the child dies first.
 //
@@ -18,6 +20,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <dirent.h>
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -85,6 +88,28 @@ static long status_kb(pid_t pid, const char* name) {
     }
     fclose(file);
     return kb;
+}
+
+// Time on a processor of all the live threads of a process, from schedstat.
+static double cpu_ms(pid_t pid) {
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
+    DIR* tasks = opendir(path);
+    if (tasks == NULL) return -1;
+    double total_ns = 0;
+    struct dirent* task;
+    while ((task = readdir(tasks)) != NULL) {
+        if (task->d_name[0] == '.') continue;
+        char stat_path[64 + sizeof task->d_name + 16];
+        snprintf(stat_path, sizeof stat_path, "%s/%s/schedstat", path, task->d_name);
+        FILE* file = fopen(stat_path, "r");
+        if (file == NULL) continue;
+        double ns;
+        if (fscanf(file, "%lf", &ns) == 1) total_ns += ns;
+        fclose(file);
+    }
+    closedir(tasks);
+    return total_ns / 1e6;
 }
 
 static void stop_child(pid_t pid) {
@@ -176,9 +201,10 @@ int main(int argc, char* argv[]) {
         poll(&connection, 1, left < 50 ? (int)left + 1 : 50);
     }
 
+    const double cpu = cpu_ms(child);
     if (settle_ms > 0) usleep((useconds_t)settle_ms * 1000);
-    printf("%.3f %d %ld %ld\n", shown - start, (int)child, status_kb(child, "VmHWM"),
-           status_kb(child, "RssAnon"));
+    printf("%.3f %d %ld %ld %.3f\n", shown - start, (int)child, status_kb(child, "VmHWM"),
+           status_kb(child, "RssAnon"), cpu);
     fflush(stdout);
     stop_child(child);
     XCloseDisplay(display);
