@@ -81,8 +81,24 @@ void TButton::keyPressEvent(QKeyEvent* event) {
     QPushButton::keyPressEvent(event);
 }
 
+namespace {
+
+// The door is pixel art: on a screen scaled by a whole factor each of its
+// pixels becomes a square of device pixels rather than a blur.
+QIcon pixelArtIcon(const QString& path) {
+    const QImage picture(path);
+    QIcon icon(QPixmap::fromImage(picture));
+    for (int factor = 2; factor <= 4; ++factor) {
+        icon.addPixmap(QPixmap::fromImage(picture.scaled(
+            picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    }
+    return icon;
+}
+
+} // namespace
+
 TBitBtn::TBitBtn(const QString& caption, QWidget* parent) : TButton(caption, parent) {
-    setIcon(QIcon(QStringLiteral(":/icons/close.png")));
+    setIcon(pixelArtIcon(QStringLiteral(":/icons/close.png")));
     setIconSize(QSize(18, 18));
     connect(this, &QPushButton::clicked, this, [this] { window()->close(); });
 }
