@@ -7,7 +7,9 @@
 #
 # Start-up is timed from fork to the map of the top-level window with the
 # expected title (bench/startup/mapwait.c); Tolvane fills its result line before
-# the first show, so the map is the moment a person would see the answer.
+# the first show, so the map is the moment a person would see the answer. The
+# CPU time its threads used by then is reported too. A third program, the bare
+# window with one line of Chinese text, shows what text alone costs.
 # Peak memory is VmHWM: Tolvane's after it was typed into the largest layout
 # (sheet 10000 x 10000, piece 1 x 1), the bare window's after it was shown.
 #
@@ -91,8 +93,9 @@ start_once() { "$work/mapwait" "$@" 2>>"$work/mapwait.log"; }
 echo "Warm-up"
 start_once Tolvane "$program" >/dev/null || fail "Tolvane did not show: $(cat "$work/mapwait.log")"
 start_once Minimal "$work/minimal" >/dev/null || fail "the bare window did not show"
+start_once Minimal "$work/labelled" >/dev/null || fail "the labelled bare window did not show"
 
-# Alternating the two spreads any drift of the machine over both.
+# Taking turns spreads any drift of the machine over all three.
 load="$(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Timing $runs starts of each"
 for name in tolvane minimal labelled; do : >"$work/$name.ms" && : >"$work/$name.cpu"; done
@@ -123,9 +126,9 @@ minimal_cpu="$(median "$work/minimal.cpu")"
 
 # The bare window's peak, a second after its map so its first paint is in it.
 line="$(start_once -s 1000 Minimal "$work/minimal")" || fail "the bare window did not show"
-read -r _ _ minimal_kb minimal_anon_kb <<<"$line"
+read -r _ _ minimal_kb minimal_anon_kb _ <<<"$line"
 line="$(start_once -s 1000 Minimal "$work/labelled")" || fail "the labelled window did not show"
-read -r _ _ labelled_kb _ <<<"$line"
+read -r _ _ labelled_kb _ _ <<<"$line"
 
 echo "Driving Tolvane into the sheet 10000 x 10000, piece 1 x 1 layout"
 status_kb() { awk -v name="$2:" '$1 == name {print $2}' "/proc/$1/status"; }
