@@ -47,7 +47,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' INT TERM HUP PIPE
 
 # The bare window gets the program's own compiler and build-type flags.
 cache="$build/CMakeCache.txt"
