@@ -68,7 +68,8 @@ const QString Confirmation = QStringLiteral("询问|开版数较大，电脑计�
 // optional sign, digits only, within the range.
 std::optional<int> spinReading(QString text, int minimum, int maximum) {
     text.remove(QLatin1Char(','));
-    static const QRegularExpression whole(QStringLiteral("^([+-]?)0*([0-9]{1,7})$"));
+    // \z, not $: a pasted line break must not pass for the end.
+    static const QRegularExpression whole(QStringLiteral("\\A([+-]?)0*([0-9]{1,7})\\z"));
     const QRegularExpressionMatch m = whole.match(text);
     if (!m.hasMatch()) {
         return std::nullopt;
@@ -167,6 +168,7 @@ class Model {
     QString label20;
     QStringList errors;
     int confirmations = 0;
+    int figures = 0; // captions written by runs that got that far
     QString divergence;
 
   private:
@@ -233,6 +235,7 @@ class Model {
             }
         }
         label1 = caption(CalculateLayout(in).Caption);
+        ++figures;
     }
 
     void runPaper() {
@@ -241,6 +244,7 @@ class Model {
                                   shadow[E12].text().toStdString()};
         CalculatePaperPrice(in, [this](PaperLabel label, const std::string& text) {
             paper[std::size_t(label)] = caption(text);
+            ++figures;
         });
     }
 
@@ -248,6 +252,7 @@ class Model {
         if (const auto text =
                 SpineCaption(shadow[E15].text().toStdString(), shadow[E16].text().toStdString())) {
             label20 = caption(*text);
+            ++figures;
         }
     }
 
@@ -289,8 +294,9 @@ class MonkeyTest : public QObject {
     }
     void cleanup() {
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        model.reset();
+        // The fields hand their last focus change to the shadows.
         window.reset();
+        model.reset();
     }
 
     void randomActionsLoseNothingAndComputeAsTheCore() {
@@ -318,8 +324,9 @@ class MonkeyTest : public QObject {
             }
         }
         QCOMPARE(urls.opened, urlsExpected);
-        qInfo("monkey: %lld error boxes, %lld confirmations (%lld cancelled), %d notice clicks",
-              qlonglong(boxes.errors.size()), qlonglong(boxes.confirmations.size()),
+        qInfo("monkey: %d captions written, %lld error boxes, %lld confirmations (%lld "
+              "cancelled), %d notice clicks",
+              model->figures, qlonglong(boxes.errors.size()), qlonglong(boxes.confirmations.size()),
               qlonglong(boxes.answers.count(false)), urls.opened);
         finishWithReadableInputs();
     }
