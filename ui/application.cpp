@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 
 namespace tolvane {
 
@@ -14,7 +15,8 @@ void setUpApplication(QApplication& application) {
     LoadFloatingPointEnvironment();
     application.setApplicationName(ApplicationTitle);
     application.setDesktopFileName(QStringLiteral("org.tolvane.Tolvane"));
-    application.setWindowIcon(QIcon(QStringLiteral(":/icons/tolvane-32.png")));
+    // Naming the format spares probing every image plugin at start-up.
+    application.setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icons/tolvane-32.png"), "PNG")));
     applyLocaleDecimalSeparator();
 }
 
