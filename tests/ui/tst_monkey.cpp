@@ -634,7 +634,7 @@ class MonkeyTest : public QObject {
 
     // ---- Checks -----------------------------------------------------------
 
-    QString mismatch() const {
+    QString mismatch() {
         for (int i = 0; i < FieldCount; ++i) {
             const QLineEdit* real = field(i);
             const QLineEdit& shadow = model->shadow[i];
@@ -669,21 +669,32 @@ class MonkeyTest : public QObject {
             return QStringLiteral("captions\n  %1\nwhere the core gives\n  %2")
                 .arg(shown.join("\n  "), due.join("\n  "));
         }
-        if (boxes.errors != model->errors) {
-            return QStringLiteral("error boxes (%1) \"%2\" where (%3) \"%4\" are due")
+        // Only the boxes since the last check: a long run shows 100000 of them.
+        if (boxes.errors.size() != model->errors.size()) {
+            return QStringLiteral("%1 error boxes where %2 are due, the last \"%3\" and \"%4\"")
                 .arg(boxes.errors.size())
-                .arg(boxes.errors.value(boxes.errors.size() - 1).left(120))
                 .arg(model->errors.size())
-                .arg(model->errors.value(model->errors.size() - 1).left(120));
+                .arg(boxes.errors.value(boxes.errors.size() - 1).left(120),
+                     model->errors.value(model->errors.size() - 1).left(120));
         }
-        if (boxes.errorCaptions.count(QStringLiteral("Tolvane")) != boxes.errorCaptions.size()) {
-            return QStringLiteral("an error box not titled Tolvane");
+        for (; checkedErrors < boxes.errors.size(); ++checkedErrors) {
+            if (boxes.errors[checkedErrors] != model->errors[checkedErrors] ||
+                boxes.errorCaptions[checkedErrors] != QLatin1String("Tolvane")) {
+                return QStringLiteral("error box \"%1\" titled %2 where \"%3\" is due")
+                    .arg(boxes.errors[checkedErrors].left(120), boxes.errorCaptions[checkedErrors],
+                         model->errors[checkedErrors].left(120));
+            }
         }
-        if (boxes.confirmations.size() != model->confirmations ||
-            boxes.confirmations.count(Confirmation) != boxes.confirmations.size()) {
+        if (boxes.confirmations.size() != model->confirmations) {
             return QStringLiteral("%1 confirmations asked where %2 are due")
                 .arg(boxes.confirmations.size())
                 .arg(model->confirmations);
+        }
+        for (; checkedConfirmations < boxes.confirmations.size(); ++checkedConfirmations) {
+            if (boxes.confirmations[checkedConfirmations] != Confirmation) {
+                return QStringLiteral("confirmation \"%1\"")
+                    .arg(boxes.confirmations[checkedConfirmations]);
+            }
         }
         if (QApplication::activeModalWidget() != nullptr || !form()->isVisible()) {
             return QStringLiteral("the window is hidden or a modal box stayed up");
@@ -778,6 +789,8 @@ class MonkeyTest : public QObject {
     std::unique_ptr<Model> model;
     UrlRecorder urls;
     int urlsExpected = 0;
+    qsizetype checkedErrors = 0;
+    qsizetype checkedConfirmations = 0;
     bool paperPageShown = false;
     std::deque<QString> log;
 };
