@@ -6,7 +6,8 @@ GENERATOR ?= Ninja
 JOBS ?= $(shell nproc)
 
 APT_PACKAGES := cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei xvfb xauth \
+  desktop-file-utils appstream
 
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 SCREENSHOT_PACKAGES := imagemagick xdotool x11-utils
