@@ -66,10 +66,6 @@ namespace {
 
 // Below this many visible cells drawing each one costs less than a tile.
 constexpr std::int64_t kCellByCellLimit = 256;
-// At a fractional pixel ratio a tile cannot repeat on whole device pixels, so
-// cells are drawn one by one up to this many; beyond it the tiled pattern is
-// the faithful picture of cells closer than a pixel.
-constexpr std::int64_t kFractionalRatioLimit = 4096;
 
 } // namespace
 
@@ -99,8 +95,11 @@ std::int64_t paintPieceBlock(QPainter& painter, const PieceBlock& block, const Q
 
     const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
     const bool wholeRatio = ratio == std::floor(ratio);
-    const bool oneByOne = mode == PiecePainting::CellByCell || cells <= kCellByCellLimit ||
-                          (!wholeRatio && cells <= kFractionalRatioLimit);
+    // At a fractional pixel ratio cells fall on fractional device pixels and
+    // a repeated tile would drift from them, so each visible cell is drawn;
+    // their number is bounded by the panel, not by the piece count.
+    const bool oneByOne =
+        mode == PiecePainting::CellByCell || cells <= kCellByCellLimit || !wholeRatio;
     if (oneByOne) {
         for (std::int64_t r = r0; r <= r1; ++r) {
             for (std::int64_t c = c0; c <= c1; ++c) {

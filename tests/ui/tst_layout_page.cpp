@@ -240,7 +240,7 @@ class LayoutPageTest : public QObject {
         QCOMPARE(form.Panel1->pieces()->lastPaintedCells(), painted);
         // The pieces are drawn above the outline: blue at the first cell's edge.
         if (painted > 0) {
-            QCOMPARE(picture.pixelColor(5, 5), QColor(Qt::blue));
+            QCOMPARE(picture.pixelColor(QPoint(5, 5) * picture.devicePixelRatio()), QColor(Qt::blue));
         }
     }
 

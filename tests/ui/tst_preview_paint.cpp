@@ -65,6 +65,10 @@ class PreviewPaintTest : public QObject {
                                  << qint64(100 * 120);
         QTest::newRow("scale 2, wide pen") << grid(30, 40, 6, 5, 2, 11, 9) << panel << 2.0
                                            << qint64(30 * 40);
+        QTest::newRow("scale 1.5, three-pixel cells") << grid(80, 80, 3, 3, 0, 5, 5) << panel
+                                                      << 1.5 << qint64(80 * 80);
+        QTest::newRow("scale 1.25, four-pixel cells") << grid(66, 66, 4, 4, 1, 5, 5) << panel
+                                                       << 1.25 << qint64(66 * 66);
         QTest::newRow("cells beyond the area are not visited")
             << grid(10000, 10000, 1, 1, 0, 5, 5) << panel << 1.0 << qint64(272 * 276);
         QTest::newRow("cells of no width show nothing") << grid(10000, 10000, 0, 0, 0, 5, 5)
