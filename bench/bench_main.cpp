@@ -71,7 +71,8 @@ void BM_Spine(benchmark::State& state) {
 QtMessageHandler gDefaultHandler = nullptr;
 
 // The offscreen platform cannot raise windows and says so on every showing.
-void quietPlatformNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void quietPlatformNotices(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
     if (message.contains(QLatin1String("does not support raise")))
         return;
     gDefaultHandler(type, context, message);
@@ -87,7 +88,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     SetDecimalSeparator('.');
 
-    benchmark::RegisterBenchmark("BM_LayoutRecompute/Defaults", layoutRecompute, 1194, 889, 285, 210);
+    benchmark::RegisterBenchmark("BM_LayoutRecompute/Defaults", layoutRecompute, 1194, 889, 285,
+                                 210);
     benchmark::RegisterBenchmark("BM_LayoutRecompute/Huge", layoutRecompute, 10000, 10000, 1, 1);
     // Cells of one or two pixels: the most rectangles that can be told apart.
     benchmark::RegisterBenchmark("BM_LayoutRecompute/Dense", layoutRecompute, 10000, 10000, 40, 40);

@@ -7,7 +7,9 @@ namespace tolvane {
 namespace {
 
 // a / b in extended precision, truncated toward zero.
-std::int64_t q(Extended a, Extended b) { return Trunc(checkedDiv(a, b)); }
+std::int64_t q(Extended a, Extended b) {
+    return Trunc(checkedDiv(a, b));
+}
 
 std::int32_t low32(std::int64_t v) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
@@ -106,10 +108,12 @@ LayoutResult CalculateLayout(const LayoutInputs& in, LayoutWorkingState& state) 
     else if (first == '2' || first == '4')
         formula += IntToStr(q(W, PS)) + "*" + IntToStr(q(L, PL));
     if (second == '2' && first == '1') {
-        const std::int64_t R = Trunc(checkedSub(W, checkedMul(static_cast<Extended>(q(W, PL)), PL)));
+        const std::int64_t R =
+            Trunc(checkedSub(W, checkedMul(static_cast<Extended>(q(W, PL)), PL)));
         formula += "+" + IntToStr(q(static_cast<Extended>(R), PS)) + "*" + IntToStr(q(L, PL));
     } else if (second == '1' && first == '4') {
-        const std::int64_t R = Trunc(checkedSub(L, checkedMul(static_cast<Extended>(q(L, PL)), PL)));
+        const std::int64_t R =
+            Trunc(checkedSub(L, checkedMul(static_cast<Extended>(q(L, PL)), PL)));
         formula += "+" + IntToStr(q(W, PL)) + "*" + IntToStr(q(static_cast<Extended>(R), PS));
     }
 

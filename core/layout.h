@@ -54,7 +54,7 @@ struct LayoutResult {
     double UsableWidth = 0;
     double PieceLong = 0;
     double PieceShort = 0;
-    std::string Caption;     // the whole result line
+    std::string Caption; // the whole result line
 };
 
 // Sizes, search, formula, utilisation and result line for the inputs, left in

@@ -12,7 +12,9 @@ namespace {
 
 char gDecimalSeparator = '.';
 
-bool isFinite(Extended x) { return std::isfinite(x); }
+bool isFinite(Extended x) {
+    return std::isfinite(x);
+}
 
 // An operation on finite operands that gives infinity has overflowed.
 Extended checkResult(Extended r, Extended a, Extended b) {
@@ -80,9 +82,15 @@ void LoadFloatingPointEnvironment() {
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-Extended checkedAdd(Extended a, Extended b) { return checkResult(a + b, a, b); }
-Extended checkedSub(Extended a, Extended b) { return checkResult(a - b, a, b); }
-Extended checkedMul(Extended a, Extended b) { return checkResult(a * b, a, b); }
+Extended checkedAdd(Extended a, Extended b) {
+    return checkResult(a + b, a, b);
+}
+Extended checkedSub(Extended a, Extended b) {
+    return checkResult(a - b, a, b);
+}
+Extended checkedMul(Extended a, Extended b) {
+    return checkResult(a * b, a, b);
+}
 
 Extended checkedDiv(Extended a, Extended b) {
     if (std::isnan(a) || std::isnan(b))
@@ -104,8 +112,12 @@ double storeDouble(Extended x) {
     return d;
 }
 
-char DecimalSeparator() { return gDecimalSeparator; }
-void SetDecimalSeparator(char separator) { gDecimalSeparator = separator; }
+char DecimalSeparator() {
+    return gDecimalSeparator;
+}
+void SetDecimalSeparator(char separator) {
+    gDecimalSeparator = separator;
+}
 
 std::int32_t PowerOfTen(std::int32_t N) {
     // Unsigned arithmetic gives the two's-complement wrap past 10^9; from
@@ -156,7 +168,8 @@ double RoundUp(std::int32_t Digits, double Value) {
     const std::int32_t scale = PowerOfTen(Digits);
     const double P = static_cast<double>(static_cast<Extended>(scale) * static_cast<Extended>(F));
     const std::int32_t C = Ceil(P);
-    const double R = storeDouble(checkedDiv(static_cast<Extended>(C), static_cast<Extended>(scale)));
+    const double R =
+        storeDouble(checkedDiv(static_cast<Extended>(C), static_cast<Extended>(scale)));
     return storeDouble(checkedAdd(static_cast<Extended>(W), static_cast<Extended>(R)));
 }
 
@@ -239,7 +252,9 @@ std::string FloatToStr(Extended X) {
 }
 
 Extended StrToFloat(const std::string& S) {
-    const auto reject = [&S]() { return EConvertError("'" + S + "' is not a valid floating point value"); };
+    const auto reject = [&S]() {
+        return EConvertError("'" + S + "' is not a valid floating point value");
+    };
     const char sep = gDecimalSeparator;
     const std::size_t n = S.size();
     std::size_t i = 0;
@@ -305,6 +320,8 @@ Extended StrToFloat(const std::string& S) {
     return negative ? -value : value;
 }
 
-std::string IntToStr(std::int64_t N) { return std::to_string(N); }
+std::string IntToStr(std::int64_t N) {
+    return std::to_string(N);
+}
 
 } // namespace tolvane

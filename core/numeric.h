@@ -20,49 +20,51 @@ static_assert(std::numeric_limits<double>::digits == 53, "double must be IEEE bi
 // ---- Exceptions -----------------------------------------------------------
 
 class Exception : public std::exception {
-public:
+  public:
     explicit Exception(std::string message) : FMessage(std::move(message)) {}
     const char* what() const noexcept override { return FMessage.c_str(); }
     const std::string& Message() const noexcept { return FMessage; }
 
-private:
+  private:
     std::string FMessage;
 };
 
 class EConvertError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 class EExternal : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 class EMathError : public EExternal {
-public:
+  public:
     using EExternal::EExternal;
 };
 
 class EZeroDivide : public EMathError {
-public:
+  public:
     EZeroDivide() : EMathError("Floating point division by zero") {}
 };
 
 class EInvalidOp : public EMathError {
-public:
+  public:
     EInvalidOp() : EMathError("Invalid floating point operation") {}
 };
 
 class EOverflow : public EMathError {
-public:
+  public:
     EOverflow() : EMathError("Floating point overflow") {}
 };
 
 // The text of the error box for a message: a full stop is added when the
 // message is not empty and its last character sorts after ".".
 std::string ErrorBoxText(const std::string& message);
-inline std::string ErrorBoxText(const std::exception& e) { return ErrorBoxText(std::string(e.what())); }
+inline std::string ErrorBoxText(const std::exception& e) {
+    return ErrorBoxText(std::string(e.what()));
+}
 
 // ---- Floating-point environment -------------------------------------------
 

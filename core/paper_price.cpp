@@ -25,7 +25,8 @@ void CalculatePaperPrice(const PaperPriceInputs& in,
         return;
 
     // Each side goes to metres before the product.
-    const Extended A = checkedMul(checkedDiv(Extended(in.Length), 1000), checkedDiv(Extended(in.Width), 1000));
+    const Extended A =
+        checkedMul(checkedDiv(Extended(in.Length), 1000), checkedDiv(Extended(in.Width), 1000));
     const Extended M = checkedMul(checkedDiv(checkedMul(G, A), 1000), 500);
     setCaption(PaperLabel::Label14, "令重：" + figure(2, M) + "  千克/令");
     const Extended N = checkedDiv(1000, M);
@@ -48,7 +49,8 @@ void CalculatePaperPrice(const PaperPriceInputs& in,
         const Extended R = StrToFloat(in.ReamPrice);
         const Extended sheet = checkedDiv(R, 500);
         setCaption(PaperLabel::Label18, "张价：" + figure(4, sheet) + "  元/张");
-        setCaption(PaperLabel::Label19, "平方价：" + figure(4, checkedDiv(sheet, A)) + "  元/平方米");
+        setCaption(PaperLabel::Label19,
+                   "平方价：" + figure(4, checkedDiv(sheet, A)) + "  元/平方米");
         const Extended tonne = checkedMul(checkedDiv(1000, M), R);
         setCaption(PaperLabel::Label16, "吨价：" + figure(2, tonne) + "  元／吨");
     }

@@ -6,11 +6,17 @@ namespace tolvane {
 
 namespace {
 
-std::int32_t truncated(Extended x) { return static_cast<std::int32_t>(Trunc(x)); }
+std::int32_t truncated(Extended x) {
+    return static_cast<std::int32_t>(Trunc(x));
+}
 
-Extended ext(std::int64_t v) { return static_cast<Extended>(v); }
+Extended ext(std::int64_t v) {
+    return static_cast<Extended>(v);
+}
 
-std::int64_t q(Extended a, Extended b) { return Trunc(checkedDiv(a, b)); }
+std::int64_t q(Extended a, Extended b) {
+    return Trunc(checkedDiv(a, b));
+}
 
 } // namespace
 

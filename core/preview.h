@@ -29,11 +29,11 @@ struct PieceBlock {
     std::int32_t BlockLeft = 0; // offset from the outline's left edge
     double RowQuotient = 0;
     double ColumnQuotient = 0;
-    std::int32_t BlockTop = 0;  // offset from the outline's top edge
+    std::int32_t BlockTop = 0; // offset from the outline's top edge
     std::int32_t AreaWidth = 0;
     std::int32_t AreaHeight = 0;
 
-    std::int32_t Rows = 0;      // 0 when the block draws nothing
+    std::int32_t Rows = 0; // 0 when the block draws nothing
     std::int32_t Columns = 0;
     std::int32_t CellWidth = 0;
     std::int32_t CellHeight = 0;

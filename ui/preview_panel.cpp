@@ -79,10 +79,10 @@ std::int64_t paintPieceBlock(QPainter& painter, const PieceBlock& block, const Q
     const std::int64_t h = block.CellHeight;
     const std::int64_t left = std::max<std::int64_t>(block.FirstLeft, area.left());
     const std::int64_t top = std::max<std::int64_t>(block.FirstTop, area.top());
-    const std::int64_t right = std::min<std::int64_t>(block.FirstLeft + block.Columns * w,
-                                                      std::int64_t(area.right()) + 1);
-    const std::int64_t bottom = std::min<std::int64_t>(block.FirstTop + block.Rows * h,
-                                                       std::int64_t(area.bottom()) + 1);
+    const std::int64_t right =
+        std::min<std::int64_t>(block.FirstLeft + block.Columns * w, std::int64_t(area.right()) + 1);
+    const std::int64_t bottom =
+        std::min<std::int64_t>(block.FirstTop + block.Rows * h, std::int64_t(area.bottom()) + 1);
     if (left >= right || top >= bottom) {
         return 0;
     }

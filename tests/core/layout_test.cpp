@@ -11,11 +11,12 @@ using namespace tolvane;
 namespace {
 
 class LayoutTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { SetDecimalSeparator('.'); }
 };
 
-std::string resultLine(const std::string& formula, const std::string& count, const std::string& util) {
+std::string resultLine(const std::string& formula, const std::string& count,
+                       const std::string& util) {
     return "结果：" + formula + "=" + count + "   纸张利用率：" + util + "%";
 }
 
@@ -67,7 +68,8 @@ TEST_F(LayoutTest, SearchKeepsItsPathInvariantAndEndsInOneOfFivePaths) {
                     state.SearchLayout(0, length, width, a, b);
                     ASSERT_EQ(state.FPath, "");
                     ASSERT_TRUE(allowed.count(state.FBestPath))
-                        << length << "x" << width << " piece " << a << "x" << b << ": " << state.FBestPath;
+                        << length << "x" << width << " piece " << a << "x" << b << ": "
+                        << state.FBestPath;
 
                     // Entered with a branch already under way, it hands that branch back intact.
                     LayoutWorkingState nested;
@@ -95,9 +97,27 @@ TEST_F(LayoutTest, ResultLineTable) {
         {"bleed 3", {1194, 889, 285, 210, 3, 0, 0}, "2", "4*4", "16", "94.75", false},
         {"grippers 10 and 20", {1194, 889, 285, 210, 0, 10, 20}, "2", "4*4", "16", "93.08", false},
         {"square piece", {1194, 889, 180, 180, 0, 0, 0}, "1", "4*6", "24", "73.26", false},
-        {"second block below", {1194, 889, 225, 180, 0, 0, 0}, "12", "3*6+1*5", "23", "87.76", false},
-        {"second block beside", {1194, 889, 240, 170, 0, 0, 0}, "41", "5*4+3*1", "23", "88.41", false},
-        {"second block beside, gripper 30", {1194, 889, 240, 170, 0, 30, 0}, "41", "5*4+3*1", "23", "90.69", false},
+        {"second block below",
+         {1194, 889, 225, 180, 0, 0, 0},
+         "12",
+         "3*6+1*5",
+         "23",
+         "87.76",
+         false},
+        {"second block beside",
+         {1194, 889, 240, 170, 0, 0, 0},
+         "41",
+         "5*4+3*1",
+         "23",
+         "88.41",
+         false},
+        {"second block beside, gripper 30",
+         {1194, 889, 240, 170, 0, 30, 0},
+         "41",
+         "5*4+3*1",
+         "23",
+         "90.69",
+         false},
         {"piece does not fit", {200, 150, 285, 210, 0, 0, 0}, "", "", "0", "0", false},
         {"ratio exactly 500", {1000, 500, 100, 10, 0, 0, 0}, "1", "5*100", "500", "100", false},
         {"ratio 500.5", {1001, 500, 100, 10, 0, 0, 0}, "1", "5*100", "500", "99.91", true},

@@ -15,12 +15,14 @@ namespace {
 
 // Every test that converts numbers pins the separator.
 class NumericTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { SetDecimalSeparator('.'); }
     void TearDown() override { SetDecimalSeparator('.'); }
 };
 
-bool sameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+bool sameBits(Extended a, Extended b) {
+    return std::memcmp(&a, &b, 10) == 0;
+}
 
 std::string bitsOf(Extended x) {
     unsigned char bytes[10];
@@ -95,8 +97,10 @@ TEST_F(NumericTest, RoundUpResultIsTheNearestDoubleOfTheRoundedDecimal) {
 TEST_F(NumericTest, RoundUpExcessWeighsMoreWithALargeWholePart) {
     // 1.01 .. 1.12 each move up one hundredth; 0.01 .. 0.06 do not.
     for (int k = 1; k <= 12; ++k) {
-        const double value = std::strtod(("1." + std::string(k < 10 ? "0" : "") + std::to_string(k)).c_str(), nullptr);
-        const double expected = std::strtod(("1." + std::string(k + 1 < 10 ? "0" : "") + std::to_string(k + 1)).c_str(), nullptr);
+        const double value = std::strtod(
+            ("1." + std::string(k < 10 ? "0" : "") + std::to_string(k)).c_str(), nullptr);
+        const double expected = std::strtod(
+            ("1." + std::string(k + 1 < 10 ? "0" : "") + std::to_string(k + 1)).c_str(), nullptr);
         EXPECT_EQ(RoundUp(2, value), expected) << "1.0" << k;
     }
     for (int k = 1; k <= 6; ++k) {
@@ -131,7 +135,8 @@ TEST_F(NumericTest, FloatToStrGeneralFormat) {
         {"negative scientific", -1.5e-7L, "-1.5E-7"},
         {"denormal", std::numeric_limits<Extended>::denorm_min(), "0"},
         {"largest extended", std::numeric_limits<Extended>::max(), "1.18973149535723E4932"},
-        {"smallest normal extended", std::numeric_limits<Extended>::min(), "3.36210314311209E-4932"},
+        {"smallest normal extended", std::numeric_limits<Extended>::min(),
+         "3.36210314311209E-4932"},
         {"infinity", std::numeric_limits<Extended>::infinity(), "INF"},
         {"negative infinity", -std::numeric_limits<Extended>::infinity(), "-INF"},
         {"not a number", std::numeric_limits<Extended>::quiet_NaN(), "NAN"},
@@ -155,24 +160,10 @@ TEST_F(NumericTest, StrToFloatAcceptsTheGrammar) {
         Extended value;
     };
     const Case cases[] = {
-        {"12.5", 12.5L},
-        {" 12.5 ", 12.5L},
-        {"   7", 7.0L},
-        {"+3", 3.0L},
-        {"-3", -3.0L},
-        {"5.", 5.0L},
-        {".", 0.0L},
-        {"-.", -0.0L},
-        {".5", 0.5L},
-        {"5e", 5.0L},
-        {"5E+", 5.0L},
-        {"5e-", 5.0L},
-        {"1e3", 1000.0L},
-        {"1E-2", 0.01L},
-        {"2.5e+2", 250.0L},
-        {"0001", 1.0L},
-        {"6000", 6000.0L},
-        {"1E0999", 1e999L},
+        {"12.5", 12.5L}, {" 12.5 ", 12.5L}, {"   7", 7.0L},     {"+3", 3.0L},    {"-3", -3.0L},
+        {"5.", 5.0L},    {".", 0.0L},       {"-.", -0.0L},      {".5", 0.5L},    {"5e", 5.0L},
+        {"5E+", 5.0L},   {"5e-", 5.0L},     {"1e3", 1000.0L},   {"1E-2", 0.01L}, {"2.5e+2", 250.0L},
+        {"0001", 1.0L},  {"6000", 6000.0L}, {"1E0999", 1e999L},
     };
     for (const Case& c : cases) {
         Extended v = 0;
@@ -185,12 +176,13 @@ TEST_F(NumericTest, StrToFloatAcceptsTheGrammar) {
 
 TEST_F(NumericTest, StrToFloatRejectsWithTheTextUnchanged) {
     const char* rejected[] = {
-        "",       " ",        "+",      "-",     "e5",   "1,000",   "\t1",  "1\t",
-        "1 2",    "1.2.3",    "abc",    "12a",   "1e5x", "1E5000",  "1e-5000", "1E4999",
-        "--1",    "+-1",      "1e+-2",  "0x10",  "１",   "1e 2",    "..",   "1.5 .",
+        "",    " ",     "+",     "-",    "e5",   "1,000",  "\t1",     "1\t",
+        "1 2", "1.2.3", "abc",   "12a",  "1e5x", "1E5000", "1e-5000", "1E4999",
+        "--1", "+-1",   "1e+-2", "0x10", "１",   "1e 2",   "..",      "1.5 .",
     };
     for (const char* text : rejected) {
-        EXPECT_EQ(convertErrorOf(text), "'" + std::string(text) + "' is not a valid floating point value")
+        EXPECT_EQ(convertErrorOf(text),
+                  "'" + std::string(text) + "' is not a valid floating point value")
             << "[" << text << "]";
     }
     EXPECT_THROW(StrToFloat("zz"), Exception);
@@ -201,9 +193,9 @@ TEST_F(NumericTest, StrToFloatExponentStopsGrowingAtFiveHundred) {
     EXPECT_TRUE(sameBits(StrToFloat("1E999"), 1e999L));
     EXPECT_TRUE(sameBits(StrToFloat("1E499"), 1e499L));
     EXPECT_NO_THROW(StrToFloat("1e-499"));
-    EXPECT_EQ(StrToFloat("1E-4999"), 0.0L); // below the range is not an error
-    EXPECT_THROW(StrToFloat("1E5000"), EConvertError);   // a digit is left over
-    EXPECT_THROW(StrToFloat("1E4999"), EConvertError);   // beyond the extended range
+    EXPECT_EQ(StrToFloat("1E-4999"), 0.0L);            // below the range is not an error
+    EXPECT_THROW(StrToFloat("1E5000"), EConvertError); // a digit is left over
+    EXPECT_THROW(StrToFloat("1E4999"), EConvertError); // beyond the extended range
     EXPECT_THROW(storeDouble(StrToFloat("1E999")), EOverflow);
     try {
         storeDouble(StrToFloat("1E999"));
@@ -250,7 +242,7 @@ TEST_F(NumericTest, WholeNumberHelpers) {
     EXPECT_EQ(PowerOfTen(-3), 1);
     EXPECT_EQ(PowerOfTen(4), 10000);
     EXPECT_EQ(PowerOfTen(9), 1000000000);
-    EXPECT_EQ(PowerOfTen(10), 1410065408); // wraps in 32 bits
+    EXPECT_EQ(PowerOfTen(10), 1410065408);                // wraps in 32 bits
     EXPECT_EQ(PowerOfTen(31), std::int32_t(0x80000000u)); // only 2^31 is left
     EXPECT_EQ(PowerOfTen(2147483647), 0);
 

@@ -140,8 +140,8 @@ TEST(PreviewTest, NothingDrawnWhenNothingFits) {
     EXPECT_EQ(d.outline.Width, 267);
     EXPECT_EQ(d.outline.Height, 200);
 
-    const PieceBlock empty = DrawPieces("2", 0, 0.5, 3.0, 0, 267, 198, {1194, 889, 285, 210, 0, 0, 0},
-                                        d.outline);
+    const PieceBlock empty =
+        DrawPieces("2", 0, 0.5, 3.0, 0, 267, 198, {1194, 889, 285, 210, 0, 0, 0}, d.outline);
     EXPECT_EQ(empty.Rows, 0);
     EXPECT_EQ(empty.PieceCount(), 0);
 }

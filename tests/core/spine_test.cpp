@@ -10,7 +10,7 @@ using namespace tolvane;
 namespace {
 
 class SpineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { SetDecimalSeparator('.'); }
 };
 
@@ -32,10 +32,17 @@ TEST_F(SpineTest, ThicknessTable) {
         const char* figure;
     };
     const Case cases[] = {
-        {"157", "100", "10.6"},   {"157", "1", "0.11"},     {"157", "2", "0.22"},
-        {"157", "10", "1.06"},    {"157", "1000", "105.98"}, {"157", "0", "0"},
-        {"0", "100", "0"},        {"157", "-100", "-10.59"}, {"157", "100.5", "10.66"},
-        {"80", "100", "5.41"},    {"157", "400", "42.4"},
+        {"157", "100", "10.6"},
+        {"157", "1", "0.11"},
+        {"157", "2", "0.22"},
+        {"157", "10", "1.06"},
+        {"157", "1000", "105.98"},
+        {"157", "0", "0"},
+        {"0", "100", "0"},
+        {"157", "-100", "-10.59"},
+        {"157", "100.5", "10.66"},
+        {"80", "100", "5.41"},
+        {"157", "400", "42.4"},
         // Holds only with 0.135 in extended precision; the double would give 1.9.
         {"40", "70", "1.89"},
         {" 157 ", " 1e2", "10.6"},
@@ -43,7 +50,8 @@ TEST_F(SpineTest, ThicknessTable) {
     for (const Case& c : cases) {
         const auto caption = SpineCaption(c.grammage, c.pages);
         ASSERT_TRUE(caption.has_value()) << c.grammage << " / " << c.pages;
-        EXPECT_EQ(*caption, "厚度：" + std::string(c.figure) + "  MM") << c.grammage << " / " << c.pages;
+        EXPECT_EQ(*caption, "厚度：" + std::string(c.figure) + "  MM")
+            << c.grammage << " / " << c.pages;
     }
 }
 

@@ -10,7 +10,7 @@
 namespace tolvane::fuzz {
 
 class FuzzInput {
-public:
+  public:
     FuzzInput(const std::uint8_t* data, std::size_t size) : FData(data), FSize(size) {}
 
     std::uint16_t takeU16() {
@@ -44,7 +44,7 @@ public:
 
     std::uint8_t takeByte() { return FPos < FSize ? FData[FPos++] : 0; }
 
-private:
+  private:
     const std::uint8_t* FData;
     std::size_t FSize;
     std::size_t FPos = 0;

@@ -240,7 +240,8 @@ class LayoutPageTest : public QObject {
         QCOMPARE(form.Panel1->pieces()->lastPaintedCells(), painted);
         // The pieces are drawn above the outline: blue at the first cell's edge.
         if (painted > 0) {
-            QCOMPARE(picture.pixelColor(QPoint(5, 5) * picture.devicePixelRatio()), QColor(Qt::blue));
+            QCOMPARE(picture.pixelColor(QPoint(5, 5) * picture.devicePixelRatio()),
+                     QColor(Qt::blue));
         }
     }
 

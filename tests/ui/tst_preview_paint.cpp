@@ -49,30 +49,30 @@ class PreviewPaintTest : public QObject {
         QTest::addColumn<qreal>("ratio");
         QTest::addColumn<qint64>("visibleCells");
         const QRect panel(0, 0, 277, 281);
-        QTest::newRow("one-pixel cells") << grid(250, 250, 1, 1, 0, 5, 5) << panel << 1.0
-                                         << qint64(250 * 250);
-        QTest::newRow("two-pixel cells") << grid(100, 120, 2, 2, 0, 5, 5) << panel << 1.0
-                                         << qint64(100 * 120);
+        QTest::newRow("one-pixel cells")
+            << grid(250, 250, 1, 1, 0, 5, 5) << panel << 1.0 << qint64(250 * 250);
+        QTest::newRow("two-pixel cells")
+            << grid(100, 120, 2, 2, 0, 5, 5) << panel << 1.0 << qint64(100 * 120);
         QTest::newRow("wide pen") << grid(30, 40, 6, 5, 2, 11, 9) << panel << 1.0
                                   << qint64(30 * 40);
-        QTest::newRow("pen wider than the cell") << grid(40, 30, 3, 4, 5, 5, 5) << panel << 1.0
-                                                 << qint64(40 * 30);
+        QTest::newRow("pen wider than the cell")
+            << grid(40, 30, 3, 4, 5, 5, 5) << panel << 1.0 << qint64(40 * 30);
         // An exposed area that cuts cells in half must keep the grid in phase.
         // Columns 10 to 29 (x 52 to 148) and rows 10 to 30 (y 41 to 123).
-        QTest::newRow("partial repaint") << grid(60, 50, 5, 4, 1, 5, 5) << QRect(52, 41, 97, 83)
-                                         << 1.0 << qint64(20 * 21);
+        QTest::newRow("partial repaint")
+            << grid(60, 50, 5, 4, 1, 5, 5) << QRect(52, 41, 97, 83) << 1.0 << qint64(20 * 21);
         QTest::newRow("scale 2") << grid(100, 120, 2, 2, 0, 5, 5) << panel << 2.0
                                  << qint64(100 * 120);
-        QTest::newRow("scale 2, wide pen") << grid(30, 40, 6, 5, 2, 11, 9) << panel << 2.0
-                                           << qint64(30 * 40);
-        QTest::newRow("scale 1.5, three-pixel cells") << grid(80, 80, 3, 3, 0, 5, 5) << panel
-                                                      << 1.5 << qint64(80 * 80);
-        QTest::newRow("scale 1.25, four-pixel cells") << grid(66, 66, 4, 4, 1, 5, 5) << panel
-                                                       << 1.25 << qint64(66 * 66);
+        QTest::newRow("scale 2, wide pen")
+            << grid(30, 40, 6, 5, 2, 11, 9) << panel << 2.0 << qint64(30 * 40);
+        QTest::newRow("scale 1.5, three-pixel cells")
+            << grid(80, 80, 3, 3, 0, 5, 5) << panel << 1.5 << qint64(80 * 80);
+        QTest::newRow("scale 1.25, four-pixel cells")
+            << grid(66, 66, 4, 4, 1, 5, 5) << panel << 1.25 << qint64(66 * 66);
         QTest::newRow("cells beyond the area are not visited")
             << grid(10000, 10000, 1, 1, 0, 5, 5) << panel << 1.0 << qint64(272 * 276);
-        QTest::newRow("cells of no width show nothing") << grid(10000, 10000, 0, 0, 0, 5, 5)
-                                                        << panel << 1.0 << qint64(0);
+        QTest::newRow("cells of no width show nothing")
+            << grid(10000, 10000, 0, 0, 0, 5, 5) << panel << 1.0 << qint64(0);
     }
     void tiledPictureEqualsCellByCell() {
         QFETCH(PieceBlock, block);
