@@ -6,6 +6,7 @@
 #include "layout.h"
 
 using namespace tolvane;
+using tolvane::test::blocksText;
 using tolvane::test::Window;
 
 namespace {
@@ -17,21 +18,6 @@ const QString Confirmation = QStringLiteral("询问|开版数较大，电脑计�
 // texts, here it shows which inputs the page handed over.
 QString coreCaption(LayoutInputs in) {
     return QString::fromStdString(CalculateLayout(in).Caption);
-}
-
-QString blocksText(const TFrmCal& form) {
-    QStringList parts;
-    for (const PieceBlock& b : form.Panel1->pieces()->blocks()) {
-        parts << QStringLiteral("%1x%2 %3x%4 @%5,%6 pen%7")
-                     .arg(b.Rows)
-                     .arg(b.Columns)
-                     .arg(b.CellWidth)
-                     .arg(b.CellHeight)
-                     .arg(b.FirstLeft)
-                     .arg(b.FirstTop)
-                     .arg(b.PenWidth);
-    }
-    return parts.join(QStringLiteral("; "));
 }
 
 } // namespace

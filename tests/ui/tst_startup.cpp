@@ -11,6 +11,7 @@
 #include <QUrl>
 
 using namespace tolvane;
+using tolvane::test::blocksText;
 using tolvane::test::Window;
 
 namespace {
@@ -23,17 +24,6 @@ class UrlRecorder : public QObject {
   public Q_SLOTS:
     void open(const QUrl& url) { urls << url; }
 };
-
-QString blockText(const PieceBlock& b) {
-    return QStringLiteral("%1x%2 %3x%4 @%5,%6 pen%7")
-        .arg(b.Rows)
-        .arg(b.Columns)
-        .arg(b.CellWidth)
-        .arg(b.CellHeight)
-        .arg(b.FirstLeft)
-        .arg(b.FirstTop)
-        .arg(b.PenWidth);
-}
 
 } // namespace
 
@@ -79,9 +69,7 @@ class StartupTest : public QObject {
         QCOMPARE(window->caption("Label1"), QStringLiteral("结果：4*4=16   纸张利用率：90.22%"));
         QCOMPARE(form.MShape->parentWidget(), form.Panel1);
         QCOMPARE(form.MShape->geometry(), QRect(5, 5, 267, 198));
-        const auto& blocks = form.Panel1->pieces()->blocks();
-        QCOMPARE(blocks.size(), std::size_t(1));
-        QCOMPARE(blockText(blocks[0]), QStringLiteral("4x4 63x46 @5,5 pen0"));
+        QCOMPARE(blocksText(form), QStringLiteral("4x4 63x46 @5,5 pen0"));
         QCOMPARE(form.layoutState().FBestCount, 16);
         QCOMPARE(form.layoutState().FBestPath, std::string("2"));
         QVERIFY(window->boxes.confirmations.isEmpty());

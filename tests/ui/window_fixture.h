@@ -99,4 +99,20 @@ inline void answerNextBox(std::function<void(QMessageBox*)> answer, bool* answer
     });
 }
 
+// The preview's blocks as "rows x columns, cell size @ first cell, pen", joined by "; ".
+inline QString blocksText(const TFrmCal& form) {
+    QStringList parts;
+    for (const PieceBlock& b : form.Panel1->pieces()->blocks()) {
+        parts << QStringLiteral("%1x%2 %3x%4 @%5,%6 pen%7")
+                     .arg(b.Rows)
+                     .arg(b.Columns)
+                     .arg(b.CellWidth)
+                     .arg(b.CellHeight)
+                     .arg(b.FirstLeft)
+                     .arg(b.FirstTop)
+                     .arg(b.PenWidth);
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
 } // namespace tolvane::test
