@@ -62,7 +62,11 @@ class EOverflow : public EMathError {
 // The text of the error box for a message: a full stop is added when the
 // message is not empty and its last character sorts after ".".
 std::string ErrorBoxText(const std::string& message);
+// Our own exceptions keep their whole message, even a NUL byte a pasted text
+// brought along; what() would stop there.
 inline std::string ErrorBoxText(const std::exception& e) {
+    if (const auto* own = dynamic_cast<const Exception*>(&e))
+        return ErrorBoxText(own->Message());
     return ErrorBoxText(std::string(e.what()));
 }
 

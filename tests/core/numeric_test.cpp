@@ -301,6 +301,14 @@ TEST_F(NumericTest, ErrorBoxTextAddsAFullStopAfterALetter) {
     EXPECT_EQ(ErrorBoxText(std::string("ends with a stop.")), "ends with a stop.");
     EXPECT_EQ(ErrorBoxText(std::string("ends with a comma,")), "ends with a comma,");
     EXPECT_EQ(ErrorBoxText(std::string("ends in 7")), "ends in 7.");
+    // A text with a NUL byte keeps its whole message in the box.
+    const std::string withNul("1\0002", 3);
+    try {
+        StrToFloat(withNul);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(ErrorBoxText(e), "'" + withNul + "' is not a valid floating point value.");
+    }
     EXPECT_EQ(ErrorBoxText(EConvertError("'x' is not a valid floating point value")),
               "'x' is not a valid floating point value.");
 }
