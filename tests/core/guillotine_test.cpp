@@ -1,0 +1,192 @@
+#include "guillotine.h"
+#include "layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace tolvane;
+
+namespace {
+
+// Count and fewest blocks of the best guillotine layout for every rectangle
+// up to size x size, trying every whole-millimetre cut: slow, but obviously
+// right, so the fast search is measured against it.
+class BruteForce {
+  public:
+    BruteForce(int size, int a, int b) : FSize(size), FTable(std::size_t((size + 1) * (size + 1))) {
+        for (int x = 0; x <= size; ++x) {
+            for (int y = 0; y <= size; ++y) {
+                Best best{std::max((x / a) * (y / b), (x / b) * (y / a)), 0};
+                best.blocks = best.count > 0 ? 1 : 0;
+                for (int c = 1; c < x; ++c) {
+                    consider(best, at(c, y), at(x - c, y));
+                }
+                for (int c = 1; c < y; ++c) {
+                    consider(best, at(x, c), at(x, y - c));
+                }
+                FTable[index(x, y)] = best;
+            }
+        }
+    }
+
+    struct Best {
+        int count;
+        int blocks;
+    };
+    const Best& at(int x, int y) const { return FTable[index(x, y)]; }
+
+  private:
+    static void consider(Best& best, const Best& first, const Best& second) {
+        const Best split{first.count + second.count, first.blocks + second.blocks};
+        if (split.count > best.count || (split.count == best.count && split.blocks < best.blocks)) {
+            best = split;
+        }
+    }
+    std::size_t index(int x, int y) const { return std::size_t(x * (FSize + 1) + y); }
+
+    int FSize;
+    std::vector<Best> FTable;
+};
+
+// Whatever the layout, its blocks must be real pieces of the given size,
+// lie inside the area, never overlap, and add up to the count.
+::testing::AssertionResult drawable(const GuillotineLayout& layout, int L, int W, int a, int b) {
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < layout.Blocks.size(); ++i) {
+        const GuillotineBlock& p = layout.Blocks[i];
+        const bool sized =
+            (p.PieceWidth == a && p.PieceHeight == b) || (p.PieceWidth == b && p.PieceHeight == a);
+        if (!sized || p.Rows < 1 || p.Columns < 1) {
+            return ::testing::AssertionFailure() << "block " << i << " is not a grid of pieces";
+        }
+        if (p.Left < 0 || p.Top < 0 || p.Left + p.Columns * p.PieceWidth > L ||
+            p.Top + p.Rows * p.PieceHeight > W) {
+            return ::testing::AssertionFailure() << "block " << i << " leaves the area";
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            const GuillotineBlock& q = layout.Blocks[j];
+            const bool apart = p.Left + p.Columns * p.PieceWidth <= q.Left ||
+                               q.Left + q.Columns * q.PieceWidth <= p.Left ||
+                               p.Top + p.Rows * p.PieceHeight <= q.Top ||
+                               q.Top + q.Rows * q.PieceHeight <= p.Top;
+            if (!apart) {
+                return ::testing::AssertionFailure()
+                       << "blocks " << j << " and " << i << " overlap";
+            }
+        }
+        sum += p.PieceCount();
+    }
+    if (sum != layout.Count) {
+        return ::testing::AssertionFailure()
+               << "blocks hold " << sum << ", count says " << layout.Count;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+int twoBlockCount(int L, int W, int a, int b) {
+    LayoutWorkingState state;
+    state.SearchLayout(0, L, W, std::max(a, b), std::min(a, b));
+    return state.FBestCount;
+}
+
+} // namespace
+
+TEST(GuillotineTest, MatchesEveryCutTriedOnSmallAreas) {
+    constexpr int size = 40;
+    for (int a = 3; a <= 12; ++a) {
+        for (int b = 3; b <= a; ++b) {
+            const BruteForce brute(size, a, b);
+            for (int L = 1; L <= size; ++L) {
+                for (int W = 1; W <= size; ++W) {
+                    const std::string name = "area " + std::to_string(L) + "x" + std::to_string(W) +
+                                             ", piece " + std::to_string(a) + "x" +
+                                             std::to_string(b);
+                    const GuillotineLayout layout = BestGuillotineLayout(L, W, a, b);
+                    ASSERT_TRUE(layout.Computed) << name;
+                    ASSERT_EQ(layout.Count, brute.at(L, W).count) << name;
+                    ASSERT_EQ(int(layout.Blocks.size()), brute.at(L, W).blocks) << name;
+                    ASSERT_TRUE(drawable(layout, L, W, a, b)) << name;
+                    // Every two-block arrangement is a guillotine layout too.
+                    ASSERT_GE(layout.Count, twoBlockCount(L, W, a, b)) << name;
+                    // Either way round is the same piece.
+                    ASSERT_EQ(BestGuillotineLayout(L, W, b, a).Count, layout.Count) << name;
+                }
+            }
+        }
+    }
+}
+
+TEST(GuillotineTest, FullSizeSheets) {
+    struct Case {
+        const char* name;
+        int L, W, a, b;
+        std::int64_t count;
+        int twoBlocks;
+    };
+    // 318 x 270 (also 312 x 264 with 3 mm bleed): two columns of three
+    // lengthwise pieces beside two columns of two turned ones make 10.
+    const Case cases[] = {
+        {"bled 318x270 beats the two blocks", 1194, 889, 318, 270, 10, 9},
+        {"defaults 285x210: two blocks are already best", 1194, 889, 285, 210, 16, 16},
+    };
+    for (const Case& c : cases) {
+        const GuillotineLayout layout = BestGuillotineLayout(c.L, c.W, c.a, c.b);
+        ASSERT_TRUE(layout.Computed) << c.name;
+        EXPECT_EQ(layout.Count, c.count) << c.name;
+        EXPECT_EQ(twoBlockCount(c.L, c.W, c.a, c.b), c.twoBlocks) << c.name;
+        EXPECT_TRUE(drawable(layout, c.L, c.W, c.a, c.b)) << c.name;
+    }
+}
+
+TEST(GuillotineTest, FewestBlocksAmongEqualCounts) {
+    struct Case {
+        const char* name;
+        int L, W, a, b;
+        std::int64_t count;
+        std::size_t blocks;
+    };
+    const Case cases[] = {
+        // Cutting 12 x 6 in half gives 2 + 2 as well; one grid needs fewer cuts.
+        {"one grid rather than halves", 12, 6, 6, 3, 4, 1},
+        {"square pieces are one grid", 30, 20, 10, 10, 6, 1},
+        // One grid holds at most 9 of these; the 10 take a lengthwise and a
+        // turned block.
+        {"mixed orientations need two blocks", 1194, 889, 318, 270, 10, 2},
+    };
+    for (const Case& c : cases) {
+        const GuillotineLayout layout = BestGuillotineLayout(c.L, c.W, c.a, c.b);
+        EXPECT_EQ(layout.Count, c.count) << c.name;
+        EXPECT_EQ(layout.Blocks.size(), c.blocks) << c.name;
+        EXPECT_TRUE(drawable(layout, c.L, c.W, c.a, c.b)) << c.name;
+    }
+}
+
+TEST(GuillotineTest, NothingFitsOrTooMuchWork) {
+    struct Case {
+        const char* name;
+        int L, W, a, b;
+        bool computed;
+    };
+    const Case cases[] = {
+        {"zero usable length", 0, 889, 285, 210, true},
+        {"negative usable sides", -10, -20, 1, 1, true},
+        {"piece larger than the area", 200, 150, 285, 210, true},
+        {"one millimetre pieces on the largest sheet", 10000, 10000, 1, 1, false},
+        {"a long thin strip of small pieces", 10000, 3, 2, 1, false},
+        {"no piece side", 100, 100, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        const GuillotineLayout layout = BestGuillotineLayout(c.L, c.W, c.a, c.b);
+        EXPECT_EQ(layout.Computed, c.computed) << c.name;
+        EXPECT_EQ(layout.Count, 0) << c.name;
+        EXPECT_TRUE(layout.Blocks.empty()) << c.name;
+    }
+    // The defaults fit easily in the default budget, but not in a tiny one.
+    EXPECT_TRUE(BestGuillotineLayout(1194, 889, 285, 210).Computed);
+    EXPECT_FALSE(BestGuillotineLayout(1194, 889, 285, 210, GuillotineBudget{4, 400000}).Computed);
+    EXPECT_FALSE(BestGuillotineLayout(1194, 889, 285, 210, GuillotineBudget{40000, 4}).Computed);
+}
