@@ -190,6 +190,12 @@ void TFrmCal::createControls() {
     // The spin buttons were made before their fields; keep them in that order.
     UpDown1->stackUnder(Edit5);
 
+    GuillotineHint = fixedLabel(TabSheet1, "GuillotineHint", QString(), 144, 336, 361, 14);
+    GuillotineHint->setFont(notice);
+    setTextColour(GuillotineHint, clBlue);
+    GuillotineHint->setCursor(Qt::PointingHandCursor);
+    GuillotineHint->hide();
+
     // Paper price.
     Label14 = resultLabel(TabSheet2, "Label14", QStringLiteral("令重："), 16, 130, 300, 16, 13);
     Label15 = resultLabel(TabSheet2, "Label15", QStringLiteral("令数："), 16, 164, 300, 16, 13);
@@ -291,6 +297,7 @@ void TFrmCal::wireEvents() {
     }
     Button3->OnClick = [this](QObject* Sender) { Button3Click(Sender); };
     Label21->OnClick = [this](QObject* Sender) { Label21Click(Sender); };
+    GuillotineHint->OnClick = [this](QObject* Sender) { GuillotineHintClick(Sender); };
 }
 
 void TFrmCal::FormShow(QObject* /*Sender*/) {

@@ -81,6 +81,8 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     TLabel* Label20;
     TButton* Button3;
     TLabel* Label21;
+    // Shown under the result line when a guillotine layout fits more pieces.
+    TLabel* GuillotineHint;
 
     void Button1Click(QObject* Sender);
     void FormShow(QObject* Sender);
@@ -90,6 +92,7 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     void Edit12Change(QObject* Sender);
     void Button3Click(QObject* Sender);
     void Label21Click(QObject* Sender);
+    void GuillotineHintClick(QObject* Sender);
 
     // Places the window centred on the whole desktop, shows and activates it
     // and gives the page tabs the focus. Realising page 1 on the way computes
@@ -113,7 +116,14 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     LayoutInputs layoutInputs();
     OutlineGeometry placeOutline();
     void ClearPreview();
+    void offerGuillotineLayout(const LayoutInputs& in, const OutlineGeometry& outline);
     void firstShowing();
+
+    // The preview's two pictures of the last calculation, so the hint can
+    // switch between them without searching again.
+    std::vector<PieceBlock> FArrangementBlocks;
+    std::vector<PieceBlock> FGuillotineBlocks;
+    bool FShowingGuillotine = false;
 };
 
 // The one form of the application.

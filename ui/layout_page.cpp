@@ -2,6 +2,7 @@
 
 #include "UntCal.h"
 
+#include "guillotine.h"
 #include "message_boxes.h"
 
 namespace tolvane {
@@ -25,11 +26,57 @@ void TFrmCal::Button1Click(QObject* /*Sender*/) {
                                 QStringLiteral("询问"))) {
         return;
     }
+    // A hint left from the last inputs would offer a layout for other sizes.
+    GuillotineHint->hide();
+    FShowingGuillotine = false;
     ClearPreview();
     const OutlineGeometry outline = placeOutline();
     const LayoutResult result = CalculateLayout(in, *this);
-    Panel1->pieces()->setBlocks(PreviewBlocks(in, *this, outline));
+    FArrangementBlocks = PreviewBlocks(in, *this, outline);
+    Panel1->pieces()->setBlocks(FArrangementBlocks);
     Label1->setCaption(QString::fromStdString(result.Caption));
+    offerGuillotineLayout(in, outline);
+}
+
+void TFrmCal::offerGuillotineLayout(const LayoutInputs& in, const OutlineGeometry& outline) {
+    const std::int32_t L = static_cast<std::int32_t>(FUsableLength);
+    const std::int32_t W = static_cast<std::int32_t>(FUsableWidth);
+    const GuillotineLayout layout = BestGuillotineLayout(
+        L, W, static_cast<std::int32_t>(FPieceLong), static_cast<std::int32_t>(FPieceShort));
+    FGuillotineBlocks.clear();
+    if (!layout.Computed || layout.Count <= FBestCount) {
+        return;
+    }
+    // Scaled as the arrangement's blocks are: the usable length spans the
+    // outline's width, the usable width its height, both moved off the
+    // gripper edges.
+    const auto scaled = [](std::int64_t mm, std::int64_t pixels, std::int64_t span) {
+        return static_cast<std::int32_t>(mm * pixels / span);
+    };
+    const std::int32_t left = outline.Left + scaled(in.GL, outline.Width, in.SL);
+    const std::int32_t top = outline.Top + scaled(in.GW, outline.Height, in.SW);
+    for (const GuillotineBlock& g : layout.Blocks) {
+        PieceBlock block;
+        block.Rows = g.Rows;
+        block.Columns = g.Columns;
+        block.CellWidth = scaled(g.PieceWidth, outline.Width, L);
+        block.CellHeight = scaled(g.PieceHeight, outline.Height, W);
+        block.FirstLeft = left + scaled(g.Left, outline.Width, L);
+        block.FirstTop = top + scaled(g.Top, outline.Height, W);
+        FGuillotineBlocks.push_back(block);
+    }
+    const QString hint = QStringLiteral("提示：另一种切法可开 %1 张").arg(layout.Count);
+    GuillotineHint->setCaption(hint);
+    GuillotineHint->setAccessibleName(hint);
+    GuillotineHint->show();
+}
+
+void TFrmCal::GuillotineHintClick(QObject* /*Sender*/) {
+    if (FGuillotineBlocks.empty()) {
+        return;
+    }
+    FShowingGuillotine = !FShowingGuillotine;
+    Panel1->pieces()->setBlocks(FShowingGuillotine ? FGuillotineBlocks : FArrangementBlocks);
 }
 
 void TFrmCal::ClearPreview() {

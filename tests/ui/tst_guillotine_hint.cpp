@@ -1,0 +1,171 @@
+// The hint under the sheet-layout result: when it shows, what it says, and the
+// guillotine layout it puts in the preview and takes out again.
+
+#include "window_fixture.h"
+
+#include "layout.h"
+#include "preview.h"
+
+#include <QRect>
+
+using namespace tolvane;
+using tolvane::test::blocksText;
+using tolvane::test::Window;
+
+namespace {
+
+// The arrangement's preview as the core draws it for these inputs, without
+// the page in between.
+QString arrangementText(const TFrmCal& form, const LayoutInputs& in) {
+    LayoutWorkingState state;
+    CalculateLayout(in, state);
+    const OutlineGeometry outline =
+        PlaceOutline(form.Panel1->width(), form.Panel1->height(), in.SL, in.SW);
+    QStringList parts;
+    for (const PieceBlock& b : PreviewBlocks(in, state, outline)) {
+        parts << QStringLiteral("%1x%2 %3x%4 @%5,%6 pen%7")
+                     .arg(b.Rows)
+                     .arg(b.Columns)
+                     .arg(b.CellWidth)
+                     .arg(b.CellHeight)
+                     .arg(b.FirstLeft)
+                     .arg(b.FirstTop)
+                     .arg(b.PenWidth);
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+QList<QRect> cells(const TFrmCal& form) {
+    QList<QRect> rects;
+    for (const PieceBlock& b : form.Panel1->pieces()->blocks()) {
+        for (int r = 1; r <= b.Rows; ++r) {
+            for (int c = 1; c <= b.Columns; ++c) {
+                rects << QRect(b.CellLeft(c), b.CellTop(r), b.CellWidth, b.CellHeight);
+            }
+        }
+    }
+    return rects;
+}
+
+// 312 x 264 with 3 mm bleed is 318 x 270: the two blocks fit 9 on the
+// default sheet, a guillotine layout 10.
+const LayoutInputs Bled{1194, 889, 312, 264, 3, 0, 0};
+const QString TenHint = QStringLiteral("提示：另一种切法可开 10 张");
+
+} // namespace
+
+class GuillotineHintTest : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void init() { window = std::make_unique<Window>(); }
+    void cleanup() { window.reset(); }
+
+    void hiddenWhenTheArrangementIsAlreadyBest() {
+        TFrmCal& form = *window->form;
+        QCOMPARE(window->caption("Label1"), QStringLiteral("结果：4*4=16   纸张利用率：90.22%"));
+        QVERIFY(!form.GuillotineHint->isVisible());
+    }
+
+    void offeredUnderTheUnchangedResultLine() {
+        TFrmCal& form = *window->form;
+        enterBledPiece();
+        QCOMPARE(window->caption("Label1"), QString::fromStdString(CalculateLayout(Bled).Caption));
+        QCOMPARE(blocksText(form), arrangementText(form, Bled));
+
+        QVERIFY(form.GuillotineHint->isVisible());
+        QCOMPARE(form.GuillotineHint->text(), TenHint);
+        QCOMPARE(form.GuillotineHint->accessibleName(), TenHint);
+        QCOMPARE(form.GuillotineHint->focusPolicy(), Qt::NoFocus);
+        // Below the result line, on the page, clear of every other control.
+        const QRect hint = form.GuillotineHint->geometry();
+        QVERIFY(hint.top() >= form.Label1->geometry().bottom());
+        QVERIFY(form.TabSheet1->rect().contains(hint));
+        for (QWidget* other : form.TabSheet1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other != form.GuillotineHint && other->isVisible()) {
+                QVERIFY2(!other->geometry().intersects(hint), qPrintable(other->objectName()));
+            }
+        }
+
+        // Back to the defaults, where 16 is already the best.
+        window->typeOver("Edit5", QStringLiteral("0"));
+        window->typeOver("Edit3", QStringLiteral("285"));
+        window->typeOver("Edit4", QStringLiteral("210"));
+        QVERIFY(!form.GuillotineHint->isVisible());
+    }
+
+    void clickSwitchesThePreviewBackAndForth() {
+        TFrmCal& form = *window->form;
+        enterBledPiece();
+        const QString arrangement = blocksText(form);
+
+        QTest::mouseClick(form.GuillotineHint, Qt::LeftButton);
+        const QList<QRect> pieces = cells(form);
+        QCOMPARE(pieces.size(), 10);
+        // Drawn to the arrangement's scale: usable length across the
+        // outline's width, usable width down its height.
+        const QRect usable = form.MShape->geometry();
+        const QSize along(318 * usable.width() / 1194, 270 * usable.height() / 889);
+        const QSize turned(270 * usable.width() / 1194, 318 * usable.height() / 889);
+        for (int i = 0; i < pieces.size(); ++i) {
+            QVERIFY(pieces[i].size() == along || pieces[i].size() == turned);
+            QVERIFY(usable.contains(pieces[i]));
+            for (int j = 0; j < i; ++j) {
+                QVERIFY(!pieces[i].intersects(pieces[j]));
+            }
+        }
+        for (const PieceBlock& b : form.Panel1->pieces()->blocks()) {
+            QCOMPARE(b.PenWidth, 0);
+        }
+        form.Panel1->pieces()->grab();
+        QCOMPARE(form.Panel1->pieces()->lastPaintedCells(), 10);
+
+        QTest::mouseClick(form.GuillotineHint, Qt::LeftButton);
+        QCOMPARE(blocksText(form), arrangement);
+
+        // The next calculation shows the arrangement again and still offers.
+        QTest::mouseClick(form.GuillotineHint, Qt::LeftButton);
+        QVERIFY(blocksText(form) != arrangement);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(blocksText(form), arrangement);
+        QVERIFY(form.GuillotineHint->isVisible());
+        QCOMPARE(form.GuillotineHint->text(), TenHint);
+        QTest::mouseClick(form.GuillotineHint, Qt::LeftButton);
+        QCOMPARE(cells(form).size(), 10);
+    }
+
+    void grippersMoveTheLayoutLikeTheArrangement() {
+        TFrmCal& form = *window->form;
+        // 50 mm off each side of a 1244 x 939 sheet leaves 1194 x 889 again,
+        // so the same 10 fit; the layout starts off the grippers.
+        window->typeOver("Edit1", QStringLiteral("1244"));
+        window->typeOver("Edit2", QStringLiteral("939"));
+        window->typeOver("Edit6", QStringLiteral("50"));
+        window->typeOver("Edit7", QStringLiteral("50"));
+        enterBledPiece();
+        QVERIFY(form.GuillotineHint->isVisible());
+        QCOMPARE(form.GuillotineHint->text(), TenHint);
+        QTest::mouseClick(form.GuillotineHint, Qt::LeftButton);
+        const QRect outline = form.MShape->geometry();
+        const QPoint corner(outline.left() + 50 * outline.width() / 1244,
+                            outline.top() + 50 * outline.height() / 939);
+        int atCorner = 0;
+        for (const QRect& piece : cells(form)) {
+            QVERIFY(piece.left() >= corner.x() && piece.top() >= corner.y());
+            atCorner += piece.topLeft() == corner ? 1 : 0;
+        }
+        QCOMPARE(atCorner, 1);
+    }
+
+  private:
+    void enterBledPiece() {
+        window->typeOver("Edit3", QStringLiteral("312"));
+        window->typeOver("Edit4", QStringLiteral("264"));
+        window->typeOver("Edit5", QStringLiteral("3"));
+    }
+
+    std::unique_ptr<Window> window;
+};
+
+QTEST_MAIN(GuillotineHintTest)
+#include "tst_guillotine_hint.moc"
