@@ -176,6 +176,13 @@ GuillotineLayout BestGuillotineLayout(std::int32_t usableLength, std::int32_t us
     }
     const std::int32_t a = std::max(pieceLong, pieceShort);
     const std::int32_t b = std::min(pieceLong, pieceShort);
+    // Every multiple of the shorter side is a cut position, so many small
+    // pieces are turned away before any position is listed.
+    const std::int64_t fewestStates =
+        (std::int64_t(usableLength / b) + 1) * (std::int64_t(usableWidth / b) + 1);
+    if (fewestStates > budget.States) {
+        return layout;
+    }
     const CutPositions along = cutPositions(usableLength, a, b);
     const CutPositions across = cutPositions(usableWidth, a, b);
     const std::int64_t states = std::int64_t(along.size()) * across.size();

@@ -38,7 +38,7 @@ struct GuillotineBudget {
 
 // Sized so that one search stays within about a millisecond on a desktop
 // machine, since it runs on every keystroke.
-inline constexpr GuillotineBudget DefaultGuillotineBudget{40000, 400000};
+inline constexpr GuillotineBudget DefaultGuillotineBudget{40000, 200000};
 
 // The guillotine layout of pieces pieceLong x pieceShort (either way round)
 // in a usableLength x usableWidth area with the most pieces, and among those
