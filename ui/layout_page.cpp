@@ -28,6 +28,7 @@ void TFrmCal::Button1Click(QObject* /*Sender*/) {
     }
     // A hint left from the last inputs would offer a layout for other sizes.
     GuillotineHint->hide();
+    FGuillotineBlocks.clear();
     FShowingGuillotine = false;
     ClearPreview();
     const OutlineGeometry outline = placeOutline();
@@ -43,7 +44,6 @@ void TFrmCal::offerGuillotineLayout(const LayoutInputs& in, const OutlineGeometr
     const std::int32_t W = static_cast<std::int32_t>(FUsableWidth);
     const GuillotineLayout layout = BestGuillotineLayout(
         L, W, static_cast<std::int32_t>(FPieceLong), static_cast<std::int32_t>(FPieceShort));
-    FGuillotineBlocks.clear();
     if (!layout.Computed || layout.Count <= FBestCount) {
         return;
     }

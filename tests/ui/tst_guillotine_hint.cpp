@@ -157,6 +157,32 @@ class GuillotineHintTest : public QObject {
         QCOMPARE(atCorner, 1);
     }
 
+    void cancelKeepsTheHintAndAFaultHidesIt() {
+        TFrmCal& form = *window->form;
+        enterBledPiece();
+        QTest::mouseClick(form.GuillotineHint, Qt::LeftButton);
+        const QString guillotine = blocksText(form);
+        const QString caption = window->caption("Label1");
+
+        // 7 x 270 pieces would be over 500 on the sheet: asked, and refused.
+        window->boxes.confirmAnswer = false;
+        const qsizetype asked = window->boxes.confirmations.size();
+        window->pasteOver("Edit3", QStringLiteral("1"));
+        QCOMPARE(window->boxes.confirmations.size(), asked + 1);
+        QVERIFY(form.GuillotineHint->isVisible());
+        QCOMPARE(form.GuillotineHint->text(), TenHint);
+        QCOMPARE(blocksText(form), guillotine);
+        QCOMPARE(window->caption("Label1"), caption);
+
+        // A gripper as wide as the sheet leaves nothing to lay out.
+        window->pasteOver("Edit7", QStringLiteral("889"));
+        QCOMPARE(window->boxes.errors.size(), 1);
+        QVERIFY(!form.GuillotineHint->isVisible());
+        QCOMPARE(window->caption("Label1"), caption);
+        QTest::mouseClick(form.GuillotineHint, Qt::LeftButton);
+        QCOMPARE(blocksText(form), QString());
+    }
+
   private:
     void enterBledPiece() {
         window->typeOver("Edit3", QStringLiteral("312"));
