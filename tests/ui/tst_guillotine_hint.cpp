@@ -9,6 +9,7 @@
 #include <QRect>
 
 using namespace tolvane;
+using tolvane::test::blockListText;
 using tolvane::test::blocksText;
 using tolvane::test::Window;
 
@@ -21,18 +22,7 @@ QString arrangementText(const TFrmCal& form, const LayoutInputs& in) {
     CalculateLayout(in, state);
     const OutlineGeometry outline =
         PlaceOutline(form.Panel1->width(), form.Panel1->height(), in.SL, in.SW);
-    QStringList parts;
-    for (const PieceBlock& b : PreviewBlocks(in, state, outline)) {
-        parts << QStringLiteral("%1x%2 %3x%4 @%5,%6 pen%7")
-                     .arg(b.Rows)
-                     .arg(b.Columns)
-                     .arg(b.CellWidth)
-                     .arg(b.CellHeight)
-                     .arg(b.FirstLeft)
-                     .arg(b.FirstTop)
-                     .arg(b.PenWidth);
-    }
-    return parts.join(QStringLiteral("; "));
+    return blockListText(PreviewBlocks(in, state, outline));
 }
 
 QList<QRect> cells(const TFrmCal& form) {

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tolvane::test {
 
@@ -99,10 +100,10 @@ inline void answerNextBox(std::function<void(QMessageBox*)> answer, bool* answer
     });
 }
 
-// The preview's blocks as "rows x columns, cell size @ first cell, pen", joined by "; ".
-inline QString blocksText(const TFrmCal& form) {
+// Blocks as "rows x columns, cell size @ first cell, pen", joined by "; ".
+inline QString blockListText(const std::vector<PieceBlock>& blocks) {
     QStringList parts;
-    for (const PieceBlock& b : form.Panel1->pieces()->blocks()) {
+    for (const PieceBlock& b : blocks) {
         parts << QStringLiteral("%1x%2 %3x%4 @%5,%6 pen%7")
                      .arg(b.Rows)
                      .arg(b.Columns)
@@ -113,6 +114,11 @@ inline QString blocksText(const TFrmCal& form) {
                      .arg(b.PenWidth);
     }
     return parts.join(QStringLiteral("; "));
+}
+
+// The blocks the preview shows now.
+inline QString blocksText(const TFrmCal& form) {
+    return blockListText(form.Panel1->pieces()->blocks());
 }
 
 } // namespace tolvane::test
