@@ -170,8 +170,8 @@ TEST_F(NumericTest, StrToFloatAcceptsTheGrammar) {
         ASSERT_NO_THROW(v = StrToFloat(c.text)) << c.text;
         EXPECT_TRUE(sameBits(v, c.value)) << c.text << " gave " << bitsOf(v);
     }
-    EXPECT_TRUE(std::signbit(StrToFloat("-0")));
-    EXPECT_TRUE(std::signbit(StrToFloat("-.")));
+    EXPECT_TRUE(signbit(StrToFloat("-0")));
+    EXPECT_TRUE(signbit(StrToFloat("-.")));
 }
 
 TEST_F(NumericTest, StrToFloatRejectsWithTheTextUnchanged) {
