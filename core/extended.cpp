@@ -197,19 +197,19 @@ Float80 operator/(Float80 a, Float80 b) {
     if (ua.kind == Kind::Zero)
         return zero(negative);
 
-    // a / b = (a * 2^128 / b) * 2^-128: two 64-bit quotient digits and the
-    // remainder as a sticky bit are enough to round once.
+    // a / b = (a * 2^64 / b) * 2^-64: one 64-bit quotient digit; the
+    // remainder tells the rounding bit and whether anything lies beyond it.
     const std::uint64_t divisor = ub.significand;
     std::uint64_t numerator = ua.significand;
     const bool top = numerator >= divisor;
     if (top)
         numerator -= divisor;
     std::uint64_t remainder = 0;
-    const std::uint64_t q1 = detail::divide(numerator, 0, divisor, remainder);
-    const std::uint64_t q2 = detail::divide(remainder, 0, divisor, remainder);
-    const std::uint64_t sticky = remainder != 0 ? 1 : 0;
-    int power2 = ua.exponent - ub.exponent - 128;
-    U128 quotient{q1, q2 | sticky};
+    const std::uint64_t digits = detail::divide(numerator, 0, divisor, remainder);
+    const bool atLeastHalf = remainder >= divisor - remainder;
+    const bool beyond = remainder != 0 && remainder != divisor - remainder;
+    U128 quotient{digits, (atLeastHalf ? 0x8000000000000000ULL : 0) | (beyond ? 1u : 0u)};
+    int power2 = ua.exponent - ub.exponent - 128; // the frame holds the quotient times 2^128
     if (top) {
         quotient = detail::shiftRightJamming(quotient, 1);
         quotient.high |= 0x8000000000000000ULL;
