@@ -489,6 +489,46 @@ int compareBits(int exponentA, std::uint64_t significandA, int exponentB, std::u
     return 0;
 }
 
+// Every power of ten of the range, correctly rounded, made once from the
+// exact powers of five (a few milliseconds, the first time one is needed).
+const std::vector<Float80>& powersOfTen() {
+    static const std::vector<Float80> table = [] {
+        std::vector<Float80> t(std::size_t(kLargestPowerOfTen) + 1);
+        BigNatural five(1);
+        for (int n = 0; n <= kLargestPowerOfTen; ++n) {
+            if (n > 0)
+                five.multiply(5);
+            int power2 = 0;
+            const U128 top = five.top128(power2);
+            t[std::size_t(n)] = round(false, top, power2 + n);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The sign of x - 10^n when the correctly rounded power tells it: the
+// power is within half a unit of its last place of 10^n, so a difference of
+// more than one unit decides; 0 when x is too close to tell.
+int clearSideOfPowerOfTen(Float80 x, int n) {
+    if (n >= 0) {
+        const Float80 power = powerOfTen(n);
+        const Float80 unit = Float80::fromBits(false, power.biasedExponent() - 63, Float80::kIntegerBit);
+        const Float80 difference = x - power;
+        if (fabs(difference) > unit)
+            return difference > 0 ? 1 : -1;
+        return 0;
+    }
+    // x * 10^-n against one: two roundings of at most 2^-64 each.
+    const Float80 scaled = x * powerOfTen(-n);
+    const Float80 margin = Float80::fromSignificand(Float80::kIntegerBit, -63 - 60);
+    if (scaled > Float80(1) + margin)
+        return 1;
+    if (scaled < Float80(1) - margin)
+        return -1;
+    return 0;
+}
+
 // The sign of significand * 2^exponent - 10^n, exactly, for a significand
 // with its top bit set.
 int compareWithPowerOfTen(std::uint64_t significand, int exponent, int n) {
@@ -509,6 +549,13 @@ int compareWithPowerOfTen(std::uint64_t significand, int exponent, int n) {
         const U128 rest = topBit >= 64 ? U128{product.high & ~(1ULL << (topBit - 64)), product.low}
                                        : U128{0, product.low & ~(1ULL << topBit)};
         return (rest.high | rest.low) != 0 ? 1 : 0;
+    }
+    if (n > kLargestPowerOfTen)
+        return -1; // beyond the largest finite value
+    if (n >= -kLargestPowerOfTen) {
+        const int side = clearSideOfPowerOfTen(round(false, U128{0, significand}, exponent), n);
+        if (side != 0)
+            return side;
     }
     // 10^n = 5^n * 2^n: compare significand * 2^(exponent - n) with 5^n, or,
     // for negative n, significand * 5^-n with 2^(n - exponent).
@@ -532,26 +579,22 @@ int compareWithPowerOfTen(std::uint64_t significand, int exponent, int n) {
 } // namespace
 
 Float80 powerOfTen(int n) {
-    if (n <= 27) // exact
-        return round(false, U128{0, smallPowerOfFive(n < 0 ? 0 : n)}, n < 0 ? 0 : n);
+    if (n < 0)
+        n = 0;
     if (n > kLargestPowerOfTen)
         return Float80::infinity();
-    BigNatural five(1);
-    five.multiplyByPowerOfFive(n);
-    int power2 = 0;
-    const U128 top = five.top128(power2);
-    return round(false, top, power2 + n);
+    return powersOfTen()[std::size_t(n)];
 }
 
 int decimalExponent(Float80 x) {
     const Unpacked u = unpack(x);
-    // log10(2) to 32 fractional bits; the estimate is checked exactly below.
+    // 2^top <= |x| < 2^(top + 1). With log10(2) cut to 32 fractional bits,
+    // the estimate is never above the exponent of 2^top over the whole range,
+    // so only a step up can be needed.
     const std::int64_t top = u.exponent + 63;
     int E = static_cast<int>((top * 1292913986LL) >> 32) + 1;
     while (compareWithPowerOfTen(u.significand, u.exponent, E) >= 0)
         ++E;
-    while (compareWithPowerOfTen(u.significand, u.exponent, E - 1) < 0)
-        --E;
     return E;
 }
 

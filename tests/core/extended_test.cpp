@@ -8,6 +8,7 @@
 #include <limits>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace tolvane;
 using oracle::Op;
@@ -122,9 +123,61 @@ TEST(Float80, PowersOfTenAndDecimalExponents) {
         {"largest", std::numeric_limits<Float80>::max(), 4933},
         {"smallest denormal", std::numeric_limits<Float80>::denorm_min(), -4950},
         {"negative", -250, 3},
+        // Within a unit of a power of ten only exact integers decide.
+        {"10^30 rounds up", powerOfTen(30), 31},
+        {"10^28 rounds down", powerOfTen(28), 28},
+        {"10^4932 rounds up", powerOfTen(4932), 4933},
+        {"one over 10^30 rounded up lies below 10^-30", Float80(1) / powerOfTen(30), -30},
+        {"one over 10^31 rounded up lies above 10^-31", Float80(1) / powerOfTen(31), -30},
     };
     for (const Case& c : cases)
         EXPECT_EQ(decimalExponent(c.value), c.exponent) << c.name;
+}
+
+// The decimal exponent at both ends of every binade, against the number of
+// decimal digits of 2^k and 5^k, counted in plain decimal arithmetic.
+TEST(Float80, DecimalExponentOfEveryBinade) {
+    // A decimal number in base-10^9 limbs, least significant first.
+    struct Decimal {
+        std::vector<std::uint32_t> limbs{1};
+        int timesDigits(std::uint32_t factor) {
+            std::uint64_t carry = 0;
+            for (std::uint32_t& limb : limbs) {
+                const std::uint64_t v = std::uint64_t(limb) * factor + carry;
+                limb = static_cast<std::uint32_t>(v % 1000000000);
+                carry = v / 1000000000;
+            }
+            if (carry != 0)
+                limbs.push_back(static_cast<std::uint32_t>(carry));
+            int digits = 9 * int(limbs.size() - 1);
+            for (std::uint32_t top = limbs.back(); top != 0; top /= 10)
+                ++digits;
+            return digits;
+        }
+    };
+    // 2^k has as many digits as its exponent E; 2^-k = 5^k * 10^-k has
+    // E = digits(5^k) - k.
+    Decimal two;
+    Decimal five;
+    std::vector<int> exponentOfTwoTo(16384 + 16446 + 1); // index k + 16446
+    exponentOfTwoTo[16446] = 1;
+    for (int k = 1; k <= 16384; ++k)
+        exponentOfTwoTo[std::size_t(k + 16446)] = two.timesDigits(2);
+    for (int k = 1; k <= 16446; ++k)
+        exponentOfTwoTo[std::size_t(16446 - k)] = five.timesDigits(5) - k;
+    int failures = 0;
+    for (int k = -16445; k <= 16383; ++k) {
+        const Float80 lowest = k >= -16382 ? twoTo(k) : Float80::fromBits(false, 0, 1ULL << (k + 16445));
+        // Just below 2^(k+1) the exponent is that of 2^(k+1), except below one.
+        const Float80 highest = k >= -16382 ? Float80::fromBits(false, static_cast<std::uint16_t>(k + 16383), ~0ULL)
+                                            : Float80::fromBits(false, 0, (2ULL << (k + 16445)) - 1);
+        const int low = exponentOfTwoTo[std::size_t(k + 16446)];
+        const int high = k == -1 ? 0 : exponentOfTwoTo[std::size_t(k + 1 + 16446)];
+        if ((decimalExponent(lowest) != low || decimalExponent(highest) != high) && ++failures <= 10)
+            ADD_FAILURE() << "2^" << k << ": " << decimalExponent(lowest) << " (" << low << "), just below 2^"
+                          << k + 1 << ": " << decimalExponent(highest) << " (" << high << ")";
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 // Every operation against the x87 itself, on operands aimed at ties,
