@@ -17,7 +17,6 @@
 #include <compare>
 #include <concepts>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <type_traits>
 
