@@ -54,6 +54,23 @@ class Random {
 
     bool percent(int p) { return between(1, 100) <= p; }
 
+    // A whole number from one of the ranges, each chosen with its weight in
+    // percent.
+    struct Range {
+        int weight;
+        std::int64_t lo;
+        std::int64_t hi;
+    };
+    template <std::size_t N> std::int64_t weighted(const Range (&ranges)[N]) {
+        std::int64_t kind = between(0, 99);
+        for (const Range& r : ranges) {
+            if (kind < r.weight)
+                return between(r.lo, r.hi);
+            kind -= r.weight;
+        }
+        return between(ranges[N - 1].lo, ranges[N - 1].hi);
+    }
+
     template <typename T, std::size_t N> const T& pick(const T (&items)[N]) {
         return items[between(0, std::int64_t(N) - 1)];
     }
@@ -270,32 +287,15 @@ void spineFigures(Output& out) {
     }
 }
 
-const char* labelName(PaperLabel label) {
-    switch (label) {
-    case PaperLabel::Label14:
-        return "Label14";
-    case PaperLabel::Label15:
-        return "Label15";
-    case PaperLabel::Label16:
-        return "Label16";
-    case PaperLabel::Label17:
-        return "Label17";
-    case PaperLabel::Label18:
-        return "Label18";
-    case PaperLabel::Label19:
-        return "Label19";
-    }
-    return "?";
+// The labels are declared in the order of their numbers.
+std::string labelName(PaperLabel label) {
+    return "Label" + std::to_string(14 + static_cast<int>(label));
 }
 
+// Sides not above 0 are not reachable from the spin controls, but the
+// calculation guards them.
 std::int32_t sheetSide(Random& rng) {
-    const int kind = int(rng.between(0, 99));
-    if (kind < 60)
-        return std::int32_t(rng.between(300, 1300));
-    if (kind < 95)
-        return std::int32_t(rng.between(1, 10000));
-    // Not reachable from the spin controls, but the calculation guards them.
-    return std::int32_t(rng.between(-5, 0));
+    return std::int32_t(rng.weighted({{60, 300, 1300}, {35, 1, 10000}, {5, -5, 0}}));
 }
 
 void paperFigures(Output& out) {
@@ -319,7 +319,7 @@ void paperFigures(Output& out) {
         SetDecimalSeparator(sep);
         try {
             CalculatePaperPrice(in, [&line](PaperLabel label, const std::string& caption) {
-                line += std::string(" ") + labelName(label) + "=" + escaped(caption) + ";";
+                line += " " + labelName(label) + "=" + escaped(caption) + ";";
             });
         } catch (const std::exception& e) {
             line += " " + failure(e);
@@ -333,51 +333,29 @@ std::int16_t side(std::int64_t v) {
 }
 
 std::int16_t sheetSpin(Random& rng) {
-    const int kind = int(rng.between(0, 99));
-    if (kind < 65)
-        return side(rng.between(300, 1300));
-    if (kind < 90)
-        return side(rng.between(1, 10000));
-    return side(rng.between(1, 100));
+    return side(rng.weighted({{65, 300, 1300}, {25, 1, 10000}, {10, 1, 100}}));
 }
 
 // Pieces that fit the sheet a few to some hundred times, and any size.
 std::int16_t pieceSpin(Random& rng, std::int16_t sheet) {
-    const int kind = int(rng.between(0, 99));
-    if (kind < 60) {
+    if (rng.percent(60)) {
         const std::int64_t times = rng.between(2, 30);
         return side(sheet / times + rng.between(-5, 5));
     }
-    if (kind < 85)
-        return side(rng.between(1, 600));
-    return side(rng.between(1, 10000));
+    return side(rng.weighted({{60, 1, 600}, {40, 1, 10000}}));
 }
 
 std::int16_t bleedSpin(Random& rng) {
-    const int kind = int(rng.between(0, 99));
-    if (kind < 60)
-        return 0;
-    if (kind < 85)
-        return std::int16_t(rng.between(1, 10));
-    if (kind < 95)
-        return std::int16_t(rng.between(11, 100));
-    return std::int16_t(rng.between(0, 1000));
+    return std::int16_t(rng.weighted({{60, 0, 0}, {25, 1, 10}, {10, 11, 100}, {5, 0, 1000}}));
 }
 
-// A gripper allowance; one equal to its sheet side leaves nothing usable.
+// A gripper allowance. One equal to its sheet side leaves nothing usable, one
+// beyond it a negative side; the spin range ends at 1000 all the same.
 std::int16_t gripperSpin(Random& rng, std::int16_t sheet) {
-    const int kind = int(rng.between(0, 99));
-    if (kind < 55)
-        return 0;
-    if (kind < 85)
-        return std::int16_t(rng.between(1, 50));
-    if (kind < 90)
-        return std::int16_t(rng.between(0, 1000));
-    if (kind < 95 && sheet <= 1000)
-        return sheet;
-    // Beyond the sheet side, where the spin range allows it.
-    const std::int64_t beyond = sheet + rng.between(1, 100);
-    return std::int16_t(beyond <= 1000 ? beyond : rng.between(0, 1000));
+    const std::int64_t equal = sheet < 1000 ? sheet : 1000;
+    const std::int64_t beyond = sheet < 1000 ? sheet + 1 : 1000;
+    return std::int16_t(rng.weighted(
+        {{55, 0, 0}, {30, 1, 50}, {5, 0, 1000}, {5, equal, equal}, {5, beyond, 1000}}));
 }
 
 std::string describe(const PieceBlock& b) {
