@@ -18,7 +18,7 @@ generator=${GENERATOR:-Ninja}
 jobs=${JOBS:-$(nproc)}
 gtest_source=${GTEST_SOURCE:-/usr/src/googletest}
 vectors_program=$native/tests/core/extended_vectors
-vectors_file=$root/$native/extended_vectors.dat
+vectors_file=$root/$native/extended_vectors.txt
 native_figures=$native/figures.txt
 
 wine_prefix=$root/build-mingw/wine
@@ -99,7 +99,7 @@ if [ -x "$vectors_program" ]; then
   if [ ! -s "$vectors_file" ] || [ "$vectors_program" -nt "$vectors_file" ]; then
     "$vectors_program" "$vectors_file" || { rm -f "$vectors_file"; exit 1; }
   fi
-  vectors_note="vectors: $vectors_file replayed"
+  vectors_note="vectors: recorded by $vectors_program in $vectors_file"
 else
   echo "NOTE: $vectors_program does not exist yet: the hardware vectors are not replayed."
 fi
@@ -177,7 +177,15 @@ cross_target() {
     notes+=("core suite: FAILED, failing tests: $(grep -c . <<< "$failing") (log $log)")
   fi
   if [ -n "$vectors" ]; then
-    notes+=("vectors: replayed")
+    # The replay test's own count, e.g. "replayed 400000 recorded operations, 0 differ".
+    local replayed
+    replayed=$(sed 's/^[0-9]*: //' "$log" | grep -o 'replayed [0-9]* recorded operations, [0-9]* differ' |
+      head -n 1)
+    if [ -z "$replayed" ]; then
+      ok=0
+      replayed="FAILED, the suite reported no replay of $vectors"
+    fi
+    notes+=("vectors: $replayed")
   else
     notes+=("vectors: not replayed")
   fi
