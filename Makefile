@@ -106,4 +106,4 @@ run: build
 	$(BUILD)/app/tolvane
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-aarch64 build-mingw
