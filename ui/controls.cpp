@@ -48,7 +48,7 @@ void TEdit::textWasChanged(const QString& text) {
 void TEdit::keyPressEvent(QKeyEvent* event) {
     if (FSpin != nullptr && event->modifiers() == Qt::NoModifier &&
         (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
-        FSpin->Step(event->key() == Qt::Key_Up ? 1 : -1);
+        FSpin->UserStep(event->key() == Qt::Key_Up ? 1 : -1);
         event->accept();
         return;
     }

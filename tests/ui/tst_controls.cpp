@@ -5,6 +5,7 @@
 #include "spin_buttons.h"
 #include "window_fixture.h"
 
+#include <QDialog>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -165,29 +166,66 @@ class ControlsTest : public QObject {
         QCOMPARE(spin.focusPolicy(), Qt::NoFocus);
     }
 
-    void heldArrowRepeatsByOneUntilReleased() {
+    void heldArrowRepeatsByOneUntilItLosesTheMouse_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("released") << "release";
+        QTest::newRow("disabled") << "disable";
+        QTest::newRow("hidden") << "hide";
+        QTest::newRow("a modal box opens") << "modal";
+    }
+    void heldArrowRepeatsByOneUntilItLosesTheMouse() {
+        QFETCH(QString, ending);
         QWidget host;
+        host.resize(120, 21);
         TEdit buddy(QString(), &host);
         buddy.setGeometry(0, 0, 102, 21);
         TUpDown spin(&host, &buddy, 1, 10000, 997);
         spin.setGeometry(102, 0, 15, 21);
         host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
         QCOMPARE(buddy.text(), QStringLiteral("997"));
-
-        QTest::mousePress(&spin, Qt::LeftButton, {}, QPoint(7, 4));
-        QCOMPARE(buddy.text(), QStringLiteral("998"));
         QStringList seen;
-        for (int tick = 0; tick < 6; ++tick) {
-            const int id = spin.repeatTimerId();
-            QVERIFY(id != 0);
-            QTimerEvent repeat(id);
-            QApplication::sendEvent(&spin, &repeat);
-            seen << buddy.text();
+        buddy.OnChange = [&](QObject*) { seen << buddy.text(); };
+
+        // Pressed and held through the window, as the window system delivers it.
+        QWindow* window = host.windowHandle();
+        const QPoint upArrow = spin.mapTo(&host, QPoint(7, 4));
+        QTest::mousePress(window, Qt::LeftButton, {}, upArrow);
+        QCOMPARE(seen, QStringList{"998"});
+        // The repeat timer really runs: wait for three of its steps.
+        QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 4, 10000);
+
+        QDialog box(&host);
+        if (ending == QLatin1String("release")) {
+            QTest::mouseRelease(window, Qt::LeftButton, {}, upArrow);
+        } else if (ending == QLatin1String("disable")) {
+            spin.setEnabled(false);
+        } else if (ending == QLatin1String("hide")) {
+            spin.hide();
+        } else {
+            box.setWindowModality(Qt::ApplicationModal);
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
         }
-        // One step per tick however long the arrow is held.
-        QCOMPARE(seen, (QStringList{"999", "1,000", "1,001", "1,002", "1,003", "1,004"}));
-        QTest::mouseRelease(&spin, Qt::LeftButton, {}, QPoint(7, 4));
         QCOMPARE(spin.repeatTimerId(), 0);
+        const QStringList stopped = seen;
+        QTest::qWait(TUpDown::RepeatDelayMs + 3 * TUpDown::RepeatIntervalMs);
+        if (ending == QLatin1String("modal")) {
+            // Under the box no step gets through, from the keys or the arrow.
+            QTest::keyClick(&buddy, Qt::Key_Up);
+            QTest::keyClick(&buddy, Qt::Key_Down, Qt::KeypadModifier);
+            QTest::mouseClick(&spin, Qt::LeftButton, {}, QPoint(7, 4));
+            box.close();
+            QTest::mouseRelease(window, Qt::LeftButton, {}, upArrow);
+            QTest::qWait(TUpDown::RepeatDelayMs + 3 * TUpDown::RepeatIntervalMs);
+        } else if (ending != QLatin1String("release")) {
+            QTest::mouseRelease(window, Qt::LeftButton, {}, upArrow);
+        }
+        QCOMPARE(seen, stopped);
+        // One step of 1 per tick, however long the arrow was held.
+        for (qsizetype i = 0; i < seen.size(); ++i) {
+            QCOMPARE(seen[i], TUpDown::displayText(998 + int(i)));
+        }
     }
 
     void spinRealisesOnce() {
