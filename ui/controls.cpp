@@ -46,7 +46,8 @@ void TEdit::textWasChanged(const QString& text) {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
-    if (FSpin != nullptr && event->modifiers() == Qt::NoModifier &&
+    // The keypad's arrows (NumLock off) carry the keypad flag and nothing else.
+    if (FSpin != nullptr && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
         (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
         FSpin->UserStep(event->key() == Qt::Key_Up ? 1 : -1);
         event->accept();
@@ -72,7 +73,8 @@ void TButton::Click() {
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() == Qt::NoModifier &&
+    // The keypad's Enter carries the keypad flag.
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
         (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         event->accept();
         click();

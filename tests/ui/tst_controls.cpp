@@ -166,6 +166,32 @@ class ControlsTest : public QObject {
         QCOMPARE(spin.focusPolicy(), Qt::NoFocus);
     }
 
+    void spinKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Up") << int(Qt::Key_Up) << int(Qt::NoModifier) << "1,195";
+        QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier) << "1,193";
+        // NumLock off: the keypad's 8 and 2 are arrows with the keypad flag.
+        QTest::newRow("keypad Up") << int(Qt::Key_Up) << int(Qt::KeypadModifier) << "1,195";
+        QTest::newRow("keypad Down") << int(Qt::Key_Down) << int(Qt::KeypadModifier) << "1,193";
+        // With any other modifier the arrows are the field's own.
+        QTest::newRow("Shift+Up") << int(Qt::Key_Up) << int(Qt::ShiftModifier) << "1,194";
+        QTest::newRow("Ctrl+keypad Down")
+            << int(Qt::Key_Down) << int(Qt::ControlModifier | Qt::KeypadModifier) << "1,194";
+    }
+    void spinKeys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, after);
+        QWidget host;
+        TEdit buddy(QStringLiteral("1,194"), &host);
+        TUpDown spin(&host, &buddy, 1, 10000, 1194);
+        buddy.setText(QStringLiteral("1,194"));
+        QTest::keyClick(&buddy, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(buddy.text(), after);
+    }
+
     void heldArrowRepeatsByOneUntilItLosesTheMouse_data() {
         QTest::addColumn<QString>("ending");
         QTest::newRow("released") << "release";
@@ -265,6 +291,9 @@ class ControlsTest : public QObject {
                                                      << "'x' is not a valid floating point value.";
         QTest::newRow("enter on the focused button") << "enter"
                                                      << "'x' is not a valid floating point value.";
+        QTest::newRow("keypad enter on the focused button")
+            << "keypad enter"
+            << "'x' is not a valid floating point value.";
         QTest::newRow("field change, math fault") << "field"
                                                   << "Floating point division by zero.";
         QTest::newRow("field change, foreign exception") << "foreign"
@@ -294,6 +323,8 @@ class ControlsTest : public QObject {
             QTest::keyClick(&button, Qt::Key_Space);
         } else if (how == QLatin1String("enter")) {
             QTest::keyClick(&button, Qt::Key_Return);
+        } else if (how == QLatin1String("keypad enter")) {
+            QTest::keyClick(&button, Qt::Key_Enter, Qt::KeypadModifier);
         } else {
             field.setText(QStringLiteral("1"));
         }
