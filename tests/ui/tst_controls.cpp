@@ -1,19 +1,48 @@
 // The control layer on its own: field change events, the spin contract,
-// code clicks against user clicks, the event guard and the real boxes.
+// code clicks against user clicks, the event guard, the real boxes and
+// Qt's own texts in Chinese.
 
+#include "application.h"
 #include "controls.h"
 #include "spin_buttons.h"
 #include "window_fixture.h"
 
 #include <QDialog>
+#include <QLibraryInfo>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTranslator>
 
 #include <stdexcept>
 
 using namespace tolvane;
 using tolvane::test::BoxDouble;
+
+namespace {
+
+// Reads the items of the next popup menu once it is up, then closes it.
+void readNextMenu(QStringList* items, bool* opened, int attemptsLeft = 500) {
+    QTimer::singleShot(attemptsLeft == 500 ? 0 : 10, [items, opened, attemptsLeft] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            *opened = true;
+            for (QAction* action : popup->actions()) {
+                if (!action->isSeparator()) {
+                    // The key after the tab follows the platform's bindings.
+                    *items << action->text().section(QLatin1Char('\t'), 0, 0);
+                }
+            }
+            popup->close();
+        } else if (attemptsLeft > 0) {
+            readNextMenu(items, opened, attemptsLeft - 1);
+        }
+    });
+}
+
+} // namespace
 
 class ControlsTest : public QObject {
     Q_OBJECT
@@ -416,6 +445,81 @@ class ControlsTest : public QObject {
         QVERIFY(answered);
         QCOMPARE(seen, QStringLiteral("询问|是否继续计算？"));
         QCOMPARE(result, goesOn);
+    }
+
+    // Qt's own texts follow its Simplified Chinese translation; without the
+    // file they stay English and nothing else changes.
+    void qtTextsReadInChinese_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("ok");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QStringList>("menu");
+        QTest::newRow("Qt's translation")
+            << true << "确定"
+            << "取消" << QStringList{"撤消(&U)", "重做(&R)", "剪切(&T)", "复制(&C)",
+                                     "粘贴(&P)", "删除",     "全选"};
+        QTest::newRow("translation missing")
+            << false << "OK"
+            << "Cancel"
+            << QStringList{"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"};
+    }
+    void qtTextsReadInChinese() {
+        QFETCH(bool, installed);
+        QFETCH(QString, ok);
+        QFETCH(QString, cancel);
+        QFETCH(QStringList, menu);
+        setMessageBoxes(nullptr);
+        QTemporaryDir empty;
+        QTranslator* translator = installQtTranslation(
+            *qApp, installed ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : empty.path());
+        QCOMPARE(translator != nullptr, installed);
+        const auto uninstall = qScopeGuard([translator] {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        });
+
+        QWidget parent;
+        parent.resize(200, 40);
+        TEdit field(QStringLiteral("1,194"), &parent);
+        field.setGeometry(0, 0, 102, 21);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+        // The boxes: their buttons translated, the rest as before. Return
+        // answers the default button, which stays OK.
+        QStringList seen;
+        const auto record = [&seen](QMessageBox* box) {
+            seen << box->windowTitle() << box->text() << QString::number(box->icon());
+            for (QAbstractButton* button : box->buttons()) {
+                seen << button->text();
+            }
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        bool answered = false;
+        test::answerNextBox(record, &answered);
+        QVERIFY(messageBoxes().confirm(&parent, QStringLiteral("是否继续计算？"),
+                                       QStringLiteral("询问")));
+        QVERIFY(answered);
+        const QString question = QString::number(QMessageBox::Question);
+        QCOMPARE(seen, (QStringList{"询问", "是否继续计算？", question, ok, cancel}));
+
+        seen.clear();
+        answered = false;
+        test::answerNextBox(record, &answered);
+        messageBoxes().showError(&parent, ApplicationTitle,
+                                 QStringLiteral("Invalid floating point operation."));
+        QVERIFY(answered);
+        const QString critical = QString::number(QMessageBox::Critical);
+        QCOMPARE(seen, (QStringList{"Tolvane", "Invalid floating point operation.", critical, ok}));
+
+        // A right click on a field opens its menu.
+        QStringList items;
+        bool opened = false;
+        readNextMenu(&items, &opened);
+        QTest::mouseClick(parent.windowHandle(), Qt::RightButton, {}, QPoint(20, 10));
+        QVERIFY(opened);
+        QCOMPARE(items, menu);
+        QCOMPARE(field.text(), QStringLiteral("1,194"));
     }
 
   private:
