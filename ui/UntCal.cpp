@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabBar>
 #include <QUrl>
 
@@ -195,6 +196,10 @@ void TFrmCal::createControls() {
     setTextColour(GuillotineHint, clBlue);
     GuillotineHint->setCursor(Qt::PointingHandCursor);
     GuillotineHint->hide();
+    // Keyboard users reach the hint without a place in the Tab order; it
+    // works only while the hint is shown.
+    GuillotineHintKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), GuillotineHint);
+    GuillotineHintKey->setObjectName(QStringLiteral("GuillotineHintKey"));
 
     // Paper price.
     Label14 = resultLabel(TabSheet2, "Label14", QStringLiteral("令重："), 16, 130, 300, 16, 13);
@@ -298,6 +303,8 @@ void TFrmCal::wireEvents() {
     Button3->OnClick = [this](QObject* Sender) { Button3Click(Sender); };
     Label21->OnClick = [this](QObject* Sender) { Label21Click(Sender); };
     GuillotineHint->OnClick = [this](QObject* Sender) { GuillotineHintClick(Sender); };
+    connect(GuillotineHintKey, &QShortcut::activated, this,
+            [this] { deliverEvent(this, [this] { GuillotineHintClick(GuillotineHint); }); });
 }
 
 void TFrmCal::FormShow(QObject* /*Sender*/) {

@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QWidget>
 
+class QShortcut;
+
 namespace tolvane {
 
 class TFrmCal : public QWidget, private LayoutWorkingState {
@@ -81,8 +83,10 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     TLabel* Label20;
     TButton* Button3;
     TLabel* Label21;
-    // Shown under the result line when a guillotine layout fits more pieces.
+    // Shown under the result line when a guillotine layout fits more pieces;
+    // a click, or its shortcut, switches the preview to it and back.
     TLabel* GuillotineHint;
+    QShortcut* GuillotineHintKey;
 
     void Button1Click(QObject* Sender);
     void FormShow(QObject* Sender);
@@ -117,12 +121,15 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     OutlineGeometry placeOutline();
     void ClearPreview();
     void offerGuillotineLayout(const LayoutInputs& in, const OutlineGeometry& outline);
+    // Says which picture the preview shows and how to switch.
+    void describeGuillotineHint();
     void firstShowing();
 
     // The preview's two pictures of the last calculation, so the hint can
     // switch between them without searching again.
     std::vector<PieceBlock> FArrangementBlocks;
     std::vector<PieceBlock> FGuillotineBlocks;
+    std::int64_t FGuillotineCount = 0;
     bool FShowingGuillotine = false;
 };
 

@@ -88,6 +88,8 @@ class TLabel : public QLabel {
 
     // A left-button press and release over the label.
     TNotifyEvent OnClick;
+    // A click asked for by the user some other way (assistive technology).
+    void userClick();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
