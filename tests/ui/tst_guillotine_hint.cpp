@@ -192,27 +192,41 @@ class GuillotineHintTest : public QObject {
         QVERIFY(window->boxes.errors.isEmpty());
     }
 
+    void grippersMoveTheLayoutLikeTheArrangement_data() {
+        QTest::addColumn<int>("GL");
+        QTest::addColumn<int>("GW");
+        QTest::newRow("50 off each side") << 50 << 50;
+        QTest::newRow("50 lengthwise, 20 widthwise") << 50 << 20;
+        QTest::newRow("20 lengthwise, 50 widthwise") << 20 << 50;
+    }
     void grippersMoveTheLayoutLikeTheArrangement() {
+        QFETCH(int, GL);
+        QFETCH(int, GW);
         TFrmCal& form = *window->form;
-        // 50 mm off each side of a 1244 x 939 sheet leaves 1194 x 889 again,
-        // so the same 10 fit; the layout starts off the grippers.
-        window->typeOver("Edit1", QStringLiteral("1244"));
-        window->typeOver("Edit2", QStringLiteral("939"));
-        window->typeOver("Edit6", QStringLiteral("50"));
-        window->typeOver("Edit7", QStringLiteral("50"));
+        // The grippers come off a sheet that much larger, which leaves
+        // 1194 x 889 again, so the same 10 fit; the layout starts off the
+        // grippers, each at its own sheet side's scale.
+        const int SL = 1194 + GL;
+        const int SW = 889 + GW;
+        window->typeOver("Edit1", QString::number(SL));
+        window->typeOver("Edit2", QString::number(SW));
+        window->typeOver("Edit6", QString::number(GL));
+        window->typeOver("Edit7", QString::number(GW));
         enterBledPiece();
         QVERIFY(form.GuillotineHint->isVisible());
         QCOMPARE(form.GuillotineHint->text(), TenHint);
         QTest::mouseClick(form.GuillotineHint, Qt::LeftButton);
         const QRect outline = form.MShape->geometry();
-        const QPoint corner(outline.left() + 50 * outline.width() / 1244,
-                            outline.top() + 50 * outline.height() / 939);
+        const QPoint corner(outline.left() + GL * outline.width() / SL,
+                            outline.top() + GW * outline.height() / SW);
         int atCorner = 0;
         for (const QRect& piece : cells(form)) {
             QVERIFY(piece.left() >= corner.x() && piece.top() >= corner.y());
             atCorner += piece.topLeft() == corner ? 1 : 0;
         }
         QCOMPARE(atCorner, 1);
+        QCOMPARE(form.Panel1->pieces()->blocks().front().FirstLeft, corner.x());
+        QCOMPARE(form.Panel1->pieces()->blocks().front().FirstTop, corner.y());
     }
 
     void cancelKeepsTheHintAndAFaultHidesIt() {
