@@ -1,5 +1,6 @@
 #include "UntCal.h"
 
+#include "frame_extents.h"
 #include "message_boxes.h"
 #include "numeric.h"
 
@@ -329,10 +330,16 @@ void TFrmCal::ShowCentred() {
     // Creating the native window may touch the floating-point control state.
     winId();
     LoadFloatingPointEnvironment();
+    whenFrameExtentsKnown(this, [this](const QMargins& frame) { showCentredIn(frame); });
+}
+
+void TFrmCal::showCentredIn(const QMargins& frame) {
     const QRect desktop = screen()->virtualGeometry();
-    const QSize outer = frameGeometry().size();
-    move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
-         desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
+    const QSize outer = size().grownBy(frame);
+    const QPoint corner(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
+                        desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
+    // The client area goes inside the frame's top-left corner.
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
     show();
     LoadFloatingPointEnvironment();
     raise();

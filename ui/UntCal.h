@@ -10,6 +10,7 @@
 #include "spin_buttons.h"
 
 #include <QLocale>
+#include <QMargins>
 #include <QWidget>
 
 class QShortcut;
@@ -98,9 +99,11 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     void Label21Click(QObject* Sender);
     void GuillotineHintClick(QObject* Sender);
 
-    // Places the window centred on the whole desktop, shows and activates it
-    // and gives the page tabs the focus. Realising page 1 on the way computes
-    // the layout before the window is first seen.
+    // Places the window, frame included, centred on the whole desktop, shows
+    // and activates it and gives the page tabs the focus. Realising page 1 on
+    // the way computes the layout before the window is first seen. Where the
+    // window manager has to be asked for the frame, the window is shown from
+    // the event loop once it has answered.
     void ShowCentred();
 
     // The layout calculation's working state, for reading.
@@ -124,6 +127,7 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     // Says which picture the preview shows and how to switch.
     void describeGuillotineHint();
     void firstShowing();
+    void showCentredIn(const QMargins& frame);
 
     // The preview's two pictures of the last calculation, so the hint can
     // switch between them without searching again.
