@@ -182,10 +182,7 @@ class LayoutPageTest : public QObject {
         QFETCH(QRect, outline);
         QFETCH(QString, blocks);
         TFrmCal& form = *window->form;
-        for (const QString& setting : settings) {
-            const QStringList parts = setting.split(QLatin1Char('='));
-            window->pasteOver(parts[0].toLatin1().constData(), parts[1]);
-        }
+        pasteSettings(settings);
         if (caption != QLatin1String("-")) {
             QCOMPARE(window->caption("Label1"), caption);
         }
@@ -232,10 +229,7 @@ class LayoutPageTest : public QObject {
         QFETCH(qint64, pieces);
         QFETCH(qint64, painted);
         TFrmCal& form = *window->form;
-        for (const QString& setting : settings) {
-            const QStringList parts = setting.split(QLatin1Char('='));
-            window->pasteOver(parts[0].toLatin1().constData(), parts[1]);
-        }
+        pasteSettings(settings);
         qint64 total = 0;
         for (const PieceBlock& block : form.Panel1->pieces()->blocks()) {
             total += block.PieceCount();
@@ -282,10 +276,7 @@ class LayoutPageTest : public QObject {
         QFETCH(QString, fieldText);
         QFETCH(QString, caption);
         TFrmCal& form = *window->form;
-        for (const QString& setting : settings) {
-            const QStringList parts = setting.split(QLatin1Char('='));
-            window->pasteOver(parts[0].toLatin1().constData(), parts[1]);
-        }
+        pasteSettings(settings);
         QVERIFY(window->boxes.confirmations.isEmpty());
         setMessageBoxes(nullptr);
 
@@ -333,6 +324,14 @@ class LayoutPageTest : public QObject {
     }
 
   private:
+    // Pastes each "Field=text" in turn.
+    void pasteSettings(const QStringList& settings) {
+        for (const QString& setting : settings) {
+            const QStringList parts = setting.split(QLatin1Char('='));
+            window->pasteOver(parts[0].toLatin1().constData(), parts[1]);
+        }
+    }
+
     std::unique_ptr<Window> window;
 };
 
