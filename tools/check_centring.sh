@@ -62,7 +62,7 @@ check() {
       fail "openbox did not start: $(cat "$work/openbox.log")"
   fi
 
-  mkdir -p -m 700 "$work/runtime"
+  [ -d "$work/runtime" ] || mkdir -m 700 "$work/runtime"
   DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" "$program" \
     >"$work/tolvane.log" 2>&1 &
   pids+=($!)
@@ -91,9 +91,10 @@ check() {
   local got_x=$((left - frame_left)) got_y=$((top - frame_top))
   echo "$manager: frame ${frame_left},${frame_right},${frame_top},${frame_bottom}," \
     "outer ${outer_w}x${outer_h} at ${got_x},${got_y}, centred is ${want_x},${want_y}"
-  [ $((got_x - want_x)) -le 1 ] && [ $((want_x - got_x)) -le 1 ] &&
-    [ $((got_y - want_y)) -le 1 ] && [ $((want_y - got_y)) -le 1 ] ||
+  near() { [ $(($1 - $2)) -le 1 ] && [ $(($2 - $1)) -le 1 ]; }
+  if ! near "$got_x" "$want_x" || ! near "$got_y" "$want_y"; then
     fail "$manager: the window is not centred"
+  fi
 
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
