@@ -63,7 +63,10 @@ check() {
   fi
 
   [ -d "$work/runtime" ] || mkdir -m 700 "$work/runtime"
-  DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" "$program" \
+  # A sanitizer build: libxkbcommon-x11 gives strndup a counted name without
+  # a terminating NUL, which strict string checks take for an overflow.
+  DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0" "$program" \
     >"$work/tolvane.log" 2>&1 &
   pids+=($!)
   window=""
