@@ -1,5 +1,6 @@
 #include "UntCal.h"
 
+#include "frame_extents.h"
 #include "message_boxes.h"
 #include "floating_point_environment.h"
 #include "numeric.h"
@@ -7,6 +8,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabBar>
 #include <QUrl>
 
@@ -196,6 +198,10 @@ void TFrmCal::createControls() {
     setTextColour(GuillotineHint, clBlue);
     GuillotineHint->setCursor(Qt::PointingHandCursor);
     GuillotineHint->hide();
+    // Keyboard users reach the hint without a place in the Tab order; it
+    // works only while the hint is shown.
+    GuillotineHintKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), GuillotineHint);
+    GuillotineHintKey->setObjectName(QStringLiteral("GuillotineHintKey"));
 
     // Paper price.
     Label14 = resultLabel(TabSheet2, "Label14", QStringLiteral("令重："), 16, 130, 300, 16, 13);
@@ -299,6 +305,8 @@ void TFrmCal::wireEvents() {
     Button3->OnClick = [this](QObject* Sender) { Button3Click(Sender); };
     Label21->OnClick = [this](QObject* Sender) { Label21Click(Sender); };
     GuillotineHint->OnClick = [this](QObject* Sender) { GuillotineHintClick(Sender); };
+    connect(GuillotineHintKey, &QShortcut::activated, this,
+            [this] { deliverEvent(this, [this] { GuillotineHintClick(GuillotineHint); }); });
 }
 
 void TFrmCal::FormShow(QObject* /*Sender*/) {
@@ -323,10 +331,16 @@ void TFrmCal::ShowCentred() {
     // Creating the native window may touch the floating-point control state.
     winId();
     LoadFloatingPointEnvironment();
+    whenFrameExtentsKnown(this, [this](const QMargins& frame) { showCentredIn(frame); });
+}
+
+void TFrmCal::showCentredIn(const QMargins& frame) {
     const QRect desktop = screen()->virtualGeometry();
-    const QSize outer = frameGeometry().size();
-    move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
-         desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
+    const QSize outer = size().grownBy(frame);
+    const QPoint corner(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
+                        desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
+    // The client area goes inside the frame's top-left corner.
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
     show();
     LoadFloatingPointEnvironment();
     raise();

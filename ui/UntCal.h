@@ -10,7 +10,10 @@
 #include "spin_buttons.h"
 
 #include <QLocale>
+#include <QMargins>
 #include <QWidget>
+
+class QShortcut;
 
 namespace tolvane {
 
@@ -81,8 +84,10 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     TLabel* Label20;
     TButton* Button3;
     TLabel* Label21;
-    // Shown under the result line when a guillotine layout fits more pieces.
+    // Shown under the result line when a guillotine layout fits more pieces;
+    // a click, or its shortcut, switches the preview to it and back.
     TLabel* GuillotineHint;
+    QShortcut* GuillotineHintKey;
 
     void Button1Click(QObject* Sender);
     void FormShow(QObject* Sender);
@@ -94,9 +99,11 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     void Label21Click(QObject* Sender);
     void GuillotineHintClick(QObject* Sender);
 
-    // Places the window centred on the whole desktop, shows and activates it
-    // and gives the page tabs the focus. Realising page 1 on the way computes
-    // the layout before the window is first seen.
+    // Places the window, frame included, centred on the whole desktop, shows
+    // and activates it and gives the page tabs the focus. Realising page 1 on
+    // the way computes the layout before the window is first seen. Where the
+    // window manager has to be asked for the frame, the window is shown from
+    // the event loop once it has answered.
     void ShowCentred();
 
     // The layout calculation's working state, for reading.
@@ -117,12 +124,16 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     OutlineGeometry placeOutline();
     void ClearPreview();
     void offerGuillotineLayout(const LayoutInputs& in, const OutlineGeometry& outline);
+    // Says which picture the preview shows and how to switch.
+    void describeGuillotineHint();
     void firstShowing();
+    void showCentredIn(const QMargins& frame);
 
     // The preview's two pictures of the last calculation, so the hint can
     // switch between them without searching again.
     std::vector<PieceBlock> FArrangementBlocks;
     std::vector<PieceBlock> FGuillotineBlocks;
+    std::int64_t FGuillotineCount = 0;
     bool FShowingGuillotine = false;
 };
 

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QPixmap>
+#include <QTranslator>
 
 namespace tolvane {
 
@@ -18,7 +20,18 @@ void setUpApplication(QApplication& application) {
     application.setDesktopFileName(QStringLiteral("org.tolvane.Tolvane"));
     // Naming the format spares probing every image plugin at start-up.
     application.setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icons/tolvane-32.png"), "PNG")));
+    installQtTranslation(application, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     applyLocaleDecimalSeparator();
+}
+
+QTranslator* installQtTranslation(QCoreApplication& application, const QString& directory) {
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), directory) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
 }
 
 } // namespace tolvane

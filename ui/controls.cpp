@@ -3,9 +3,11 @@
 #include "message_boxes.h"
 #include "spin_buttons.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 
 #include <limits>
 
@@ -46,9 +48,10 @@ void TEdit::textWasChanged(const QString& text) {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
-    if (FSpin != nullptr && event->modifiers() == Qt::NoModifier &&
+    // The keypad's arrows (NumLock off) carry the keypad flag and nothing else.
+    if (FSpin != nullptr && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
         (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
-        FSpin->Step(event->key() == Qt::Key_Up ? 1 : -1);
+        FSpin->UserStep(event->key() == Qt::Key_Up ? 1 : -1);
         event->accept();
         return;
     }
@@ -72,7 +75,8 @@ void TButton::Click() {
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() == Qt::NoModifier &&
+    // The keypad's Enter carries the keypad flag.
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
         (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         event->accept();
         click();
@@ -103,8 +107,62 @@ TBitBtn::TBitBtn(const QString& caption, QWidget* parent) : TButton(caption, par
     connect(this, &QPushButton::clicked, this, [this] { window()->close(); });
 }
 
+namespace {
+
+// A label that reacts to a click is a link to assistive technology: it can
+// be pressed, and names the shortcuts that press it.
+class ClickableLabelAccessible : public QAccessibleWidget {
+  public:
+    explicit ClickableLabelAccessible(TLabel* label)
+        : QAccessibleWidget(label, QAccessible::Link), FLabel(label) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            const QString name = FLabel->accessibleName();
+            return name.isEmpty() ? FLabel->text() : name;
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction()) {
+            FLabel->userClick();
+        } else {
+            QAccessibleWidget::doAction(actionName);
+        }
+    }
+    QStringList keyBindingsForAction(const QString& actionName) const override {
+        QStringList keys;
+        if (actionName == pressAction()) {
+            for (const QShortcut* shortcut :
+                 FLabel->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) {
+                keys << shortcut->key().toString(QKeySequence::NativeText);
+            }
+        }
+        return keys;
+    }
+
+  private:
+    TLabel* FLabel;
+};
+
+QAccessibleInterface* clickableLabelFactory(const QString& className, QObject* object) {
+    auto* label = qobject_cast<TLabel*>(object);
+    if (label == nullptr || !label->OnClick ||
+        className != QLatin1String(TLabel::staticMetaObject.className())) {
+        return nullptr;
+    }
+    return new ClickableLabelAccessible(label);
+}
+
+} // namespace
+
 TLabel::TLabel(const QString& caption, QWidget* parent, bool autoSize)
     : QLabel(caption, parent), FAutoSize(autoSize) {
+    [[maybe_unused]] static const bool accessible =
+        (QAccessible::installFactory(clickableLabelFactory), true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
@@ -127,7 +185,13 @@ void TLabel::mouseReleaseEvent(QMouseEvent* event) {
                        rect().contains(event->position().toPoint());
     FPressed = false;
     QLabel::mouseReleaseEvent(event);
-    if (click && OnClick) {
+    if (click) {
+        userClick();
+    }
+}
+
+void TLabel::userClick() {
+    if (OnClick) {
         deliverEvent(this, [this] { OnClick(this); });
     }
 }

@@ -40,7 +40,8 @@ class TEdit : public QLineEdit {
     // undo history, cursor or selection, which QLineEdit would reset.
     void setText(const QString& text);
 
-    // Up and Down keys step the spin buttons bound to this field.
+    // Up and Down keys, the keypad's too, step the spin buttons bound to
+    // this field.
     void bindSpin(TUpDown* spin) { FSpin = spin; }
 
   protected:
@@ -64,7 +65,7 @@ class TButton : public QPushButton {
     void Click();
 
   protected:
-    // Enter on a focused button clicks it, as Space does.
+    // Enter, the keypad's too, on a focused button clicks it, as Space does.
     void keyPressEvent(QKeyEvent* event) override;
 };
 
@@ -87,6 +88,8 @@ class TLabel : public QLabel {
 
     // A left-button press and release over the label.
     TNotifyEvent OnClick;
+    // A click asked for by the user some other way (assistive technology).
+    void userClick();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;

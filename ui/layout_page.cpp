@@ -5,6 +5,8 @@
 #include "guillotine.h"
 #include "message_boxes.h"
 
+#include <QShortcut>
+
 namespace tolvane {
 
 LayoutInputs TFrmCal::layoutInputs() {
@@ -65,9 +67,8 @@ void TFrmCal::offerGuillotineLayout(const LayoutInputs& in, const OutlineGeometr
         block.FirstTop = top + scaled(g.Top, outline.Height, W);
         FGuillotineBlocks.push_back(block);
     }
-    const QString hint = QStringLiteral("提示：另一种切法可开 %1 张").arg(layout.Count);
-    GuillotineHint->setCaption(hint);
-    GuillotineHint->setAccessibleName(hint);
+    FGuillotineCount = layout.Count;
+    describeGuillotineHint();
     GuillotineHint->show();
 }
 
@@ -77,6 +78,22 @@ void TFrmCal::GuillotineHintClick(QObject* /*Sender*/) {
     }
     FShowingGuillotine = !FShowingGuillotine;
     Panel1->pieces()->setBlocks(FShowingGuillotine ? FGuillotineBlocks : FArrangementBlocks);
+    describeGuillotineHint();
+}
+
+void TFrmCal::describeGuillotineHint() {
+    // The result line keeps the arrangement's count, so the hint has to say
+    // when the preview shows something else.
+    const QString hint =
+        FShowingGuillotine
+            ? QStringLiteral("提示：正在显示另一种切法（%1 张），单击返回").arg(FGuillotineCount)
+            : QStringLiteral("提示：另一种切法可开 %1 张").arg(FGuillotineCount);
+    const QString key = GuillotineHintKey->key().toString(QKeySequence::NativeText);
+    GuillotineHint->setCaption(hint);
+    GuillotineHint->setAccessibleName(hint);
+    GuillotineHint->setToolTip(FShowingGuillotine
+                                   ? QStringLiteral("单击或按 %1 返回原切法").arg(key)
+                                   : QStringLiteral("单击或按 %1 显示这种切法").arg(key));
 }
 
 void TFrmCal::ClearPreview() {

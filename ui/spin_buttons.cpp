@@ -12,6 +12,16 @@
 
 namespace tolvane {
 
+namespace {
+
+// A modal box other than the one this control sits in holds the input.
+bool heldByModalBox(const QWidget* control) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr && modal != control->window() && !modal->isAncestorOf(control);
+}
+
+} // namespace
+
 TUpDown::TUpDown(QWidget* parent, TEdit* buddy, std::int16_t minimum, std::int16_t maximum,
                  std::int16_t position)
     : QWidget(parent), FBuddy(buddy), FMin(minimum), FMax(maximum), FPosition(position) {
@@ -76,12 +86,34 @@ void TUpDown::Step(int delta) {
     setPosition(next);
 }
 
+void TUpDown::UserStep(int delta) {
+    if (heldByModalBox(this)) {
+        return;
+    }
+    Step(delta);
+}
+
 void TUpDown::Realise() {
     if (FRealised) {
         return;
     }
     FRealised = true;
     setPosition(FPosition);
+}
+
+bool TUpDown::event(QEvent* event) {
+    // A modal box takes the mouse from the arrow, and its release with it.
+    if (event->type() == QEvent::WindowBlocked) {
+        stopRepeat();
+    }
+    return QWidget::event(event);
+}
+
+void TUpDown::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        stopRepeat();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TUpDown::showEvent(QShowEvent* event) {
@@ -115,14 +147,15 @@ void TUpDown::paintEvent(QPaintEvent*) {
 }
 
 void TUpDown::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton || heldByModalBox(this)) {
         QWidget::mousePressEvent(event);
         return;
     }
     FPressedDirection = event->position().y() < height() / 2 ? 1 : -1;
     update();
     FRepeat.start(RepeatDelayMs, this);
-    Step(FPressedDirection);
+    // The step may open a modal box, which stops the repeat before it returns.
+    UserStep(FPressedDirection);
 }
 
 void TUpDown::mouseReleaseEvent(QMouseEvent* event) {
@@ -137,13 +170,18 @@ void TUpDown::timerEvent(QTimerEvent* event) {
         QWidget::timerEvent(event);
         return;
     }
-    // A modal box opened by a step takes the release; stop once the button is up.
-    if (FPressedDirection == 0 || !(QApplication::mouseButtons() & Qt::LeftButton)) {
+    if (!stillPressed()) {
         stopRepeat();
         return;
     }
     FRepeat.start(RepeatIntervalMs, this);
-    Step(FPressedDirection);
+    UserStep(FPressedDirection);
+}
+
+bool TUpDown::stillPressed() const {
+    // A release that went elsewhere still shows in the button state.
+    return FPressedDirection != 0 && (QApplication::mouseButtons() & Qt::LeftButton) &&
+           QApplication::activePopupWidget() == nullptr && !heldByModalBox(this);
 }
 
 void TUpDown::stopRepeat() {

@@ -26,6 +26,9 @@ class TUpDown : public QWidget {
     void setPosition(int value);
     // One step from the value read now; nothing at either end of the range.
     void Step(int delta);
+    // A step the user asked for with an arrow, a key or a held arrow's
+    // repeat: nothing while a modal box holds the window.
+    void UserStep(int delta);
     // Shows the value in the buddy the first time the control is realised.
     void Realise();
 
@@ -45,6 +48,8 @@ class TUpDown : public QWidget {
     int repeatTimerId() const { return FRepeat.isActive() ? FRepeat.timerId() : 0; }
 
   protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +59,9 @@ class TUpDown : public QWidget {
 
   private:
     void stopRepeat();
+    // Whether the arrow still holds the mouse: the button is down and no
+    // modal box or popup has taken the input since the press.
+    bool stillPressed() const;
 
     TEdit* FBuddy;
     std::int16_t FMin;

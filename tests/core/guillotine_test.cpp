@@ -110,6 +110,11 @@ TEST(GuillotineTest, MatchesEveryCutTriedOnSmallAreas) {
                     ASSERT_EQ(layout.Count, brute.at(L, W).count) << name;
                     ASSERT_EQ(int(layout.Blocks.size()), brute.at(L, W).blocks) << name;
                     ASSERT_TRUE(drawable(layout, L, W, a, b)) << name;
+                    // The preview draws from the usable area's corner.
+                    if (!layout.Blocks.empty()) {
+                        ASSERT_EQ(layout.Blocks[0].Left, 0) << name;
+                        ASSERT_EQ(layout.Blocks[0].Top, 0) << name;
+                    }
                     // Every two-block arrangement is a guillotine layout too.
                     ASSERT_GE(layout.Count, twoBlockCount(L, W, a, b)) << name;
                     // Either way round is the same piece.
@@ -178,6 +183,10 @@ TEST(GuillotineTest, NothingFitsOrTooMuchWork) {
         {"one millimetre pieces on the largest sheet", 10000, 10000, 1, 1, false},
         {"a long thin strip of small pieces", 10000, 3, 2, 1, false},
         {"no piece side", 100, 100, 0, 0, false},
+        {"no short side", 100, 100, 5, 0, false},
+        {"no long side", 100, 100, 0, 5, false},
+        // 1090 x 650 of 44 x 33 would take 200032 steps.
+        {"just over the step budget", 1090, 650, 44, 33, false},
     };
     for (const Case& c : cases) {
         const GuillotineLayout layout = BestGuillotineLayout(c.L, c.W, c.a, c.b);
@@ -189,4 +198,29 @@ TEST(GuillotineTest, NothingFitsOrTooMuchWork) {
     EXPECT_TRUE(BestGuillotineLayout(1194, 889, 285, 210).Computed);
     EXPECT_FALSE(BestGuillotineLayout(1194, 889, 285, 210, GuillotineBudget{4, 400000}).Computed);
     EXPECT_FALSE(BestGuillotineLayout(1194, 889, 285, 210, GuillotineBudget{40000, 4}).Computed);
+}
+
+TEST(GuillotineTest, SearchesJustWithinTheBudget) {
+    struct Case {
+        const char* name;
+        int L, W, a, b;
+        GuillotineBudget budget;
+        bool computed;
+        std::int64_t count;
+    };
+    // 947 x 527 of 44 x 33 lists 3910 states and tries 113364 cuts;
+    // 1089 x 650 tries 196632.
+    const Case cases[] = {
+        {"default budget, well within", 947, 527, 44, 33, DefaultGuillotineBudget, true, 335},
+        {"default budget, just within", 1089, 650, 44, 33, DefaultGuillotineBudget, true, 486},
+        {"states and steps exactly at the budget", 947, 527, 44, 33, {3910, 113364}, true, 335},
+        {"one state over", 947, 527, 44, 33, {3909, 113364}, false, 0},
+        {"one step over", 947, 527, 44, 33, {3910, 113363}, false, 0},
+    };
+    for (const Case& c : cases) {
+        const GuillotineLayout layout = BestGuillotineLayout(c.L, c.W, c.a, c.b, c.budget);
+        EXPECT_EQ(layout.Computed, c.computed) << c.name;
+        EXPECT_EQ(layout.Count, c.count) << c.name;
+        EXPECT_TRUE(drawable(layout, c.L, c.W, c.a, c.b)) << c.name;
+    }
 }

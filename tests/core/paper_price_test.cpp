@@ -116,6 +116,12 @@ TEST_F(PaperPriceTest, FiguresTable) {
         {"grammage 200 at 5500 a tonne", tonne("5500", 1194, 889, "200"), PaperLabel::Label19,
          "平方价：1.1001  元/平方米"},
         {"ream price 5", ream("5"), PaperLabel::Label16, "吨价：60.01  元／吨"},
+        // Both sides go to metres before the area: the product first moves
+        // the last digit.
+        {"1175x2829 mm at 315 g, tonne 12340", tonne("12340", 1175, 2829, "315"),
+         PaperLabel::Label19, "平方价：3.8872  元/平方米"},
+        {"1062x1201 mm at 317 g, tonne 5600", tonne("5600", 1062, 1201, "317"), PaperLabel::Label19,
+         "平方价：1.7752  元/平方米"},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.in);

@@ -55,6 +55,8 @@ TEST(PreviewTest, OutlineKeepsTheSheetProportions) {
         {"square takes the width branch", 700, 700, 267, 267},
         {"very flat sheet", 10000, 1, 267, 0},
         {"very tall sheet", 1, 10000, 0, 271},
+        // 267 / (801 / 171) is 57 in exact arithmetic, just under it here.
+        {"height ratio exactly whole", 801, 171, 267, 56},
     };
     for (const Case& c : cases) {
         const OutlineGeometry o = PlaceOutline(kPanelWidth, kPanelHeight, c.SL, c.SW);
@@ -86,17 +88,33 @@ TEST(PreviewTest, DefaultsDrawFourRowsOfFour) {
 }
 
 TEST(PreviewTest, SecondBlockBelowStartsUnderTheFirst) {
-    const Drawn d = drawLayout({1194, 889, 225, 180, 0, 0, 0});
-    ASSERT_EQ(d.blocks.size(), 2u);
-    expectGrid(d.blocks[0], {3, 6, 40, 50, 0, 5, 5}, "first block");
-    EXPECT_EQ(d.blocks[0].CellTop(3), 105);
-    EXPECT_EQ(d.blocks[1].Digit, "2");
-    EXPECT_EQ(d.blocks[1].AreaHeight, 47);
-    EXPECT_EQ(d.blocks[1].BlockTop, 150);
-    expectGrid(d.blocks[1], {1, 5, 50, 39, 0, 5, 155}, "second block");
-    EXPECT_EQ(d.blocks[1].CellLeft(5), 205);
-    EXPECT_EQ(d.state.FAreaHeight, 47);
-    EXPECT_EQ(d.state.FAreaWidth, 267);
+    struct Case {
+        const char* name;
+        std::int16_t GW;
+        Grid first;
+        int secondAreaHeight, secondBlockTop;
+        Grid second;
+    };
+    // The second block's top adds the gripper's shift to the first block's
+    // extent before truncating.
+    const Case cases[] = {
+        {"no gripper", 0, {3, 6, 40, 50, 0, 5, 5}, 47, 150, {1, 5, 50, 39, 0, 5, 155}},
+        {"widthwise gripper 20", 20, {3, 6, 40, 51, 0, 5, 9}, 44, 158, {1, 5, 50, 40, 0, 5, 163}},
+    };
+    for (const Case& c : cases) {
+        const Drawn d = drawLayout({1194, 889, 225, 180, 0, 0, c.GW});
+        ASSERT_EQ(d.blocks.size(), 2u) << c.name;
+        expectGrid(d.blocks[0], c.first, c.name);
+        EXPECT_EQ(d.blocks[0].Digit, "1") << c.name;
+        EXPECT_EQ(d.blocks[1].Digit, "2") << c.name;
+        EXPECT_EQ(d.blocks[1].AreaHeight, c.secondAreaHeight) << c.name;
+        EXPECT_EQ(d.blocks[1].BlockTop, c.secondBlockTop) << c.name;
+        expectGrid(d.blocks[1], c.second, c.name);
+        EXPECT_EQ(d.blocks[1].CellLeft(5), 205) << c.name;
+        EXPECT_EQ(d.state.FAreaHeight, c.secondAreaHeight) << c.name;
+        EXPECT_EQ(d.state.FAreaWidth, 267) << c.name;
+    }
+    EXPECT_EQ(drawLayout({1194, 889, 225, 180, 0, 0, 0}).blocks[0].CellTop(3), 105);
 }
 
 TEST(PreviewTest, SecondBlockBesideStartsAtTheFirstBlocksRightEdge) {
@@ -119,10 +137,24 @@ TEST(PreviewTest, SecondBlockBesideStartsAtTheFirstBlocksRightEdge) {
 }
 
 TEST(PreviewTest, PenWidthFollowsTheBleed) {
-    const Drawn d = drawLayout({1194, 889, 285, 210, 300, 0, 0});
-    ASSERT_EQ(d.blocks.size(), 1u);
-    EXPECT_EQ(d.blocks[0].Digit, "1");
-    expectGrid(d.blocks[0], {1, 1, 181, 197, 45, 5, 5}, "bleed 300");
+    struct Case {
+        const char* name;
+        std::int16_t BL;
+        const char* digit;
+        Grid grid;
+    };
+    // Blocks "1" and "2" scale the bleed by the cell width over the sheet
+    // length, others by the height over the width.
+    const Case cases[] = {
+        {"bleed 300, one piece", 300, "1", {1, 1, 181, 197, 45, 5, 5}},
+        {"bleed 100, block 2", 100, "2", {2, 2, 108, 91, 9, 5, 5}},
+    };
+    for (const Case& c : cases) {
+        const Drawn d = drawLayout({1194, 889, 285, 210, c.BL, 0, 0});
+        ASSERT_EQ(d.blocks.size(), 1u) << c.name;
+        EXPECT_EQ(d.blocks[0].Digit, c.digit) << c.name;
+        expectGrid(d.blocks[0], c.grid, c.name);
+    }
 }
 
 TEST(PreviewTest, GrippersShiftTheBlocks) {

@@ -1,18 +1,48 @@
 // The control layer on its own: field change events, the spin contract,
-// code clicks against user clicks, the event guard and the real boxes.
+// code clicks against user clicks, the event guard, the real boxes and
+// Qt's own texts in Chinese.
 
+#include "application.h"
 #include "controls.h"
 #include "spin_buttons.h"
 #include "window_fixture.h"
 
+#include <QDialog>
+#include <QLibraryInfo>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTranslator>
 
 #include <stdexcept>
 
 using namespace tolvane;
 using tolvane::test::BoxDouble;
+
+namespace {
+
+// Reads the items of the next popup menu once it is up, then closes it.
+void readNextMenu(QStringList* items, bool* opened, int attemptsLeft = 500) {
+    QTimer::singleShot(attemptsLeft == 500 ? 0 : 10, [items, opened, attemptsLeft] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            *opened = true;
+            for (QAction* action : popup->actions()) {
+                if (!action->isSeparator()) {
+                    // The key after the tab follows the platform's bindings.
+                    *items << action->text().section(QLatin1Char('\t'), 0, 0);
+                }
+            }
+            popup->close();
+        } else if (attemptsLeft > 0) {
+            readNextMenu(items, opened, attemptsLeft - 1);
+        }
+    });
+}
+
+} // namespace
 
 class ControlsTest : public QObject {
     Q_OBJECT
@@ -165,29 +195,92 @@ class ControlsTest : public QObject {
         QCOMPARE(spin.focusPolicy(), Qt::NoFocus);
     }
 
-    void heldArrowRepeatsByOneUntilReleased() {
+    void spinKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Up") << int(Qt::Key_Up) << int(Qt::NoModifier) << "1,195";
+        QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier) << "1,193";
+        // NumLock off: the keypad's 8 and 2 are arrows with the keypad flag.
+        QTest::newRow("keypad Up") << int(Qt::Key_Up) << int(Qt::KeypadModifier) << "1,195";
+        QTest::newRow("keypad Down") << int(Qt::Key_Down) << int(Qt::KeypadModifier) << "1,193";
+        // With any other modifier the arrows are the field's own.
+        QTest::newRow("Shift+Up") << int(Qt::Key_Up) << int(Qt::ShiftModifier) << "1,194";
+        QTest::newRow("Ctrl+keypad Down")
+            << int(Qt::Key_Down) << int(Qt::ControlModifier | Qt::KeypadModifier) << "1,194";
+    }
+    void spinKeys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, after);
         QWidget host;
+        TEdit buddy(QStringLiteral("1,194"), &host);
+        TUpDown spin(&host, &buddy, 1, 10000, 1194);
+        buddy.setText(QStringLiteral("1,194"));
+        QTest::keyClick(&buddy, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(buddy.text(), after);
+    }
+
+    void heldArrowRepeatsByOneUntilItLosesTheMouse_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("released") << "release";
+        QTest::newRow("disabled") << "disable";
+        QTest::newRow("hidden") << "hide";
+        QTest::newRow("a modal box opens") << "modal";
+    }
+    void heldArrowRepeatsByOneUntilItLosesTheMouse() {
+        QFETCH(QString, ending);
+        QWidget host;
+        host.resize(120, 21);
         TEdit buddy(QString(), &host);
         buddy.setGeometry(0, 0, 102, 21);
         TUpDown spin(&host, &buddy, 1, 10000, 997);
         spin.setGeometry(102, 0, 15, 21);
         host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
         QCOMPARE(buddy.text(), QStringLiteral("997"));
-
-        QTest::mousePress(&spin, Qt::LeftButton, {}, QPoint(7, 4));
-        QCOMPARE(buddy.text(), QStringLiteral("998"));
         QStringList seen;
-        for (int tick = 0; tick < 6; ++tick) {
-            const int id = spin.repeatTimerId();
-            QVERIFY(id != 0);
-            QTimerEvent repeat(id);
-            QApplication::sendEvent(&spin, &repeat);
-            seen << buddy.text();
+        buddy.OnChange = [&](QObject*) { seen << buddy.text(); };
+
+        // Pressed and held through the window, as the window system delivers it.
+        QWindow* window = host.windowHandle();
+        const QPoint upArrow = spin.mapTo(&host, QPoint(7, 4));
+        QTest::mousePress(window, Qt::LeftButton, {}, upArrow);
+        QCOMPARE(seen, QStringList{"998"});
+        // The repeat timer really runs: wait for three of its steps.
+        QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 4, 10000);
+
+        QDialog box(&host);
+        if (ending == QLatin1String("release")) {
+            QTest::mouseRelease(window, Qt::LeftButton, {}, upArrow);
+        } else if (ending == QLatin1String("disable")) {
+            spin.setEnabled(false);
+        } else if (ending == QLatin1String("hide")) {
+            spin.hide();
+        } else {
+            box.setWindowModality(Qt::ApplicationModal);
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
         }
-        // One step per tick however long the arrow is held.
-        QCOMPARE(seen, (QStringList{"999", "1,000", "1,001", "1,002", "1,003", "1,004"}));
-        QTest::mouseRelease(&spin, Qt::LeftButton, {}, QPoint(7, 4));
         QCOMPARE(spin.repeatTimerId(), 0);
+        const QStringList stopped = seen;
+        QTest::qWait(TUpDown::RepeatDelayMs + 3 * TUpDown::RepeatIntervalMs);
+        if (ending == QLatin1String("modal")) {
+            // Under the box no step gets through, from the keys or the arrow.
+            QTest::keyClick(&buddy, Qt::Key_Up);
+            QTest::keyClick(&buddy, Qt::Key_Down, Qt::KeypadModifier);
+            QTest::mouseClick(&spin, Qt::LeftButton, {}, QPoint(7, 4));
+            box.close();
+            QTest::mouseRelease(window, Qt::LeftButton, {}, upArrow);
+            QTest::qWait(TUpDown::RepeatDelayMs + 3 * TUpDown::RepeatIntervalMs);
+        } else if (ending != QLatin1String("release")) {
+            QTest::mouseRelease(window, Qt::LeftButton, {}, upArrow);
+        }
+        QCOMPARE(seen, stopped);
+        // One step of 1 per tick, however long the arrow was held.
+        for (qsizetype i = 0; i < seen.size(); ++i) {
+            QCOMPARE(seen[i], TUpDown::displayText(998 + int(i)));
+        }
     }
 
     void spinRealisesOnce() {
@@ -227,6 +320,9 @@ class ControlsTest : public QObject {
                                                      << "'x' is not a valid floating point value.";
         QTest::newRow("enter on the focused button") << "enter"
                                                      << "'x' is not a valid floating point value.";
+        QTest::newRow("keypad enter on the focused button")
+            << "keypad enter"
+            << "'x' is not a valid floating point value.";
         QTest::newRow("field change, math fault") << "field"
                                                   << "Floating point division by zero.";
         QTest::newRow("field change, foreign exception") << "foreign"
@@ -256,6 +352,8 @@ class ControlsTest : public QObject {
             QTest::keyClick(&button, Qt::Key_Space);
         } else if (how == QLatin1String("enter")) {
             QTest::keyClick(&button, Qt::Key_Return);
+        } else if (how == QLatin1String("keypad enter")) {
+            QTest::keyClick(&button, Qt::Key_Enter, Qt::KeypadModifier);
         } else {
             field.setText(QStringLiteral("1"));
         }
@@ -347,6 +445,81 @@ class ControlsTest : public QObject {
         QVERIFY(answered);
         QCOMPARE(seen, QStringLiteral("询问|是否继续计算？"));
         QCOMPARE(result, goesOn);
+    }
+
+    // Qt's own texts follow its Simplified Chinese translation; without the
+    // file they stay English and nothing else changes.
+    void qtTextsReadInChinese_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("ok");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QStringList>("menu");
+        QTest::newRow("Qt's translation")
+            << true << "确定"
+            << "取消" << QStringList{"撤消(&U)", "重做(&R)", "剪切(&T)", "复制(&C)",
+                                     "粘贴(&P)", "删除",     "全选"};
+        QTest::newRow("translation missing")
+            << false << "OK"
+            << "Cancel"
+            << QStringList{"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"};
+    }
+    void qtTextsReadInChinese() {
+        QFETCH(bool, installed);
+        QFETCH(QString, ok);
+        QFETCH(QString, cancel);
+        QFETCH(QStringList, menu);
+        setMessageBoxes(nullptr);
+        QTemporaryDir empty;
+        QTranslator* translator = installQtTranslation(
+            *qApp, installed ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : empty.path());
+        QCOMPARE(translator != nullptr, installed);
+        const auto uninstall = qScopeGuard([translator] {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        });
+
+        QWidget parent;
+        parent.resize(200, 40);
+        TEdit field(QStringLiteral("1,194"), &parent);
+        field.setGeometry(0, 0, 102, 21);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+        // The boxes: their buttons translated, the rest as before. Return
+        // answers the default button, which stays OK.
+        QStringList seen;
+        const auto record = [&seen](QMessageBox* box) {
+            seen << box->windowTitle() << box->text() << QString::number(box->icon());
+            for (QAbstractButton* button : box->buttons()) {
+                seen << button->text();
+            }
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        bool answered = false;
+        test::answerNextBox(record, &answered);
+        QVERIFY(messageBoxes().confirm(&parent, QStringLiteral("是否继续计算？"),
+                                       QStringLiteral("询问")));
+        QVERIFY(answered);
+        const QString question = QString::number(QMessageBox::Question);
+        QCOMPARE(seen, (QStringList{"询问", "是否继续计算？", question, ok, cancel}));
+
+        seen.clear();
+        answered = false;
+        test::answerNextBox(record, &answered);
+        messageBoxes().showError(&parent, ApplicationTitle,
+                                 QStringLiteral("Invalid floating point operation."));
+        QVERIFY(answered);
+        const QString critical = QString::number(QMessageBox::Critical);
+        QCOMPARE(seen, (QStringList{"Tolvane", "Invalid floating point operation.", critical, ok}));
+
+        // A right click on a field opens its menu.
+        QStringList items;
+        bool opened = false;
+        readNextMenu(&items, &opened);
+        QTest::mouseClick(parent.windowHandle(), Qt::RightButton, {}, QPoint(20, 10));
+        QVERIFY(opened);
+        QCOMPARE(items, menu);
+        QCOMPARE(field.text(), QStringLiteral("1,194"));
     }
 
   private:

@@ -6,7 +6,9 @@
 #include "layout.h"
 #include "preview.h"
 
+#include <QAccessible>
 #include <QRect>
+#include <QTabBar>
 
 using namespace tolvane;
 using tolvane::test::blockListText;
@@ -41,6 +43,7 @@ QList<QRect> cells(const TFrmCal& form) {
 // default sheet, a guillotine layout 10.
 const LayoutInputs Bled{1194, 889, 312, 264, 3, 0, 0};
 const QString TenHint = QStringLiteral("提示：另一种切法可开 10 张");
+const QString ShowingTen = QStringLiteral("提示：正在显示另一种切法（10 张），单击返回");
 
 } // namespace
 
@@ -90,6 +93,10 @@ class GuillotineHintTest : public QObject {
         const QString arrangement = blocksText(form);
 
         QTest::mouseClick(form.GuillotineHint, Qt::LeftButton);
+        // The result line still counts the arrangement: the hint says what is shown.
+        QCOMPARE(form.GuillotineHint->text(), ShowingTen);
+        QCOMPARE(form.GuillotineHint->accessibleName(), ShowingTen);
+        QCOMPARE(window->caption("Label1"), QString::fromStdString(CalculateLayout(Bled).Caption));
         const QList<QRect> pieces = cells(form);
         QCOMPARE(pieces.size(), 10);
         // Drawn to the arrangement's scale: usable length across the
@@ -112,6 +119,7 @@ class GuillotineHintTest : public QObject {
 
         QTest::mouseClick(form.GuillotineHint, Qt::LeftButton);
         QCOMPARE(blocksText(form), arrangement);
+        QCOMPARE(form.GuillotineHint->text(), TenHint);
 
         // The next calculation shows the arrangement again and still offers.
         QTest::mouseClick(form.GuillotineHint, Qt::LeftButton);
@@ -124,27 +132,101 @@ class GuillotineHintTest : public QObject {
         QCOMPARE(cells(form).size(), 10);
     }
 
-    void grippersMoveTheLayoutLikeTheArrangement() {
+    // Without the mouse: the shortcut its tooltip names, or the press action
+    // of assistive technology; neither takes the focus or a place in the
+    // Tab order.
+    void keyboardAndAssistiveTechnologyReachIt_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("shortcut") << "key";
+        QTest::newRow("accessible press") << "press";
+    }
+    void keyboardAndAssistiveTechnologyReachIt() {
+        QFETCH(QString, how);
         TFrmCal& form = *window->form;
-        // 50 mm off each side of a 1244 x 939 sheet leaves 1194 x 889 again,
-        // so the same 10 fit; the layout starts off the grippers.
-        window->typeOver("Edit1", QStringLiteral("1244"));
-        window->typeOver("Edit2", QStringLiteral("939"));
-        window->typeOver("Edit6", QStringLiteral("50"));
-        window->typeOver("Edit7", QStringLiteral("50"));
+        const QString arrangement = blocksText(form);
+        const auto use = [&] {
+            if (how == QLatin1String("key")) {
+                QTest::keyClick(form.focusWidget(), Qt::Key_G, Qt::ControlModifier);
+            } else {
+                QAccessibleInterface* hint =
+                    QAccessible::queryAccessibleInterface(form.GuillotineHint);
+                QVERIFY(hint != nullptr && hint->actionInterface() != nullptr);
+                QCOMPARE(hint->role(), QAccessible::Link);
+                QCOMPARE(hint->actionInterface()->keyBindingsForAction(
+                             QAccessibleActionInterface::pressAction()),
+                         QStringList{"Ctrl+G"});
+                hint->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            }
+        };
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        // Nothing to switch to while the hint is hidden.
+        if (how == QLatin1String("key")) {
+            use();
+            QCOMPARE(blocksText(form), arrangement);
+        }
+
+        enterBledPiece();
+        const QString bled = blocksText(form);
+        QWidget* focus = form.focusWidget();
+        QCOMPARE(form.GuillotineHint->toolTip(), QStringLiteral("单击或按 Ctrl+G 显示这种切法"));
+        use();
+        QCOMPARE(cells(form).size(), 10);
+        QCOMPARE(form.GuillotineHint->text(), ShowingTen);
+        QCOMPARE(form.GuillotineHint->toolTip(), QStringLiteral("单击或按 Ctrl+G 返回原切法"));
+        use();
+        QCOMPARE(blocksText(form), bled);
+        QCOMPARE(form.GuillotineHint->text(), TenHint);
+        QCOMPARE(form.focusWidget(), focus);
+
+        // The Tab order of the page is the same with the hint shown.
+        form.PageControl1->tabBar()->setFocus(Qt::OtherFocusReason);
+        QStringList visited;
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(form.focusWidget(), Qt::Key_Tab);
+            QWidget* next = form.focusWidget();
+            visited << (next == form.PageControl1->tabBar() ? QStringLiteral("tabs")
+                                                            : next->objectName());
+        }
+        QCOMPARE(visited, (QStringList{"Button1", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5",
+                                       "Edit6", "Edit7", "BitBtn1", "tabs"}));
+        QVERIFY(window->boxes.errors.isEmpty());
+    }
+
+    void grippersMoveTheLayoutLikeTheArrangement_data() {
+        QTest::addColumn<int>("GL");
+        QTest::addColumn<int>("GW");
+        QTest::newRow("50 off each side") << 50 << 50;
+        QTest::newRow("50 lengthwise, 20 widthwise") << 50 << 20;
+        QTest::newRow("20 lengthwise, 50 widthwise") << 20 << 50;
+    }
+    void grippersMoveTheLayoutLikeTheArrangement() {
+        QFETCH(int, GL);
+        QFETCH(int, GW);
+        TFrmCal& form = *window->form;
+        // The grippers come off a sheet that much larger, which leaves
+        // 1194 x 889 again, so the same 10 fit; the layout starts off the
+        // grippers, each at its own sheet side's scale.
+        const int SL = 1194 + GL;
+        const int SW = 889 + GW;
+        window->typeOver("Edit1", QString::number(SL));
+        window->typeOver("Edit2", QString::number(SW));
+        window->typeOver("Edit6", QString::number(GL));
+        window->typeOver("Edit7", QString::number(GW));
         enterBledPiece();
         QVERIFY(form.GuillotineHint->isVisible());
         QCOMPARE(form.GuillotineHint->text(), TenHint);
         QTest::mouseClick(form.GuillotineHint, Qt::LeftButton);
         const QRect outline = form.MShape->geometry();
-        const QPoint corner(outline.left() + 50 * outline.width() / 1244,
-                            outline.top() + 50 * outline.height() / 939);
+        const QPoint corner(outline.left() + GL * outline.width() / SL,
+                            outline.top() + GW * outline.height() / SW);
         int atCorner = 0;
         for (const QRect& piece : cells(form)) {
             QVERIFY(piece.left() >= corner.x() && piece.top() >= corner.y());
             atCorner += piece.topLeft() == corner ? 1 : 0;
         }
         QCOMPARE(atCorner, 1);
+        QCOMPARE(form.Panel1->pieces()->blocks().front().FirstLeft, corner.x());
+        QCOMPARE(form.Panel1->pieces()->blocks().front().FirstTop, corner.y());
     }
 
     void cancelKeepsTheHintAndAFaultHidesIt() {
@@ -160,7 +242,7 @@ class GuillotineHintTest : public QObject {
         window->pasteOver("Edit3", QStringLiteral("1"));
         QCOMPARE(window->boxes.confirmations.size(), asked + 1);
         QVERIFY(form.GuillotineHint->isVisible());
-        QCOMPARE(form.GuillotineHint->text(), TenHint);
+        QCOMPARE(form.GuillotineHint->text(), ShowingTen);
         QCOMPARE(blocksText(form), guillotine);
         QCOMPARE(window->caption("Label1"), caption);
 

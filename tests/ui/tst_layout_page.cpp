@@ -5,6 +5,8 @@
 
 #include "layout.h"
 
+#include <QElapsedTimer>
+
 using namespace tolvane;
 using tolvane::test::blocksText;
 using tolvane::test::Window;
@@ -19,6 +21,23 @@ const QString Confirmation = QStringLiteral("询问|开版数较大，电脑计�
 QString coreCaption(LayoutInputs in) {
     return QString::fromStdString(CalculateLayout(in).Caption);
 }
+
+// Records the title and text of every message box as it is shown.
+class BoxWatcher : public QObject {
+  public:
+    explicit BoxWatcher(QStringList* opened) : FOpened(opened) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                *FOpened << box->windowTitle() + QLatin1Char('|') + box->text();
+            }
+        }
+        return false;
+    }
+
+  private:
+    QStringList* FOpened;
+};
 
 } // namespace
 
@@ -163,10 +182,7 @@ class LayoutPageTest : public QObject {
         QFETCH(QRect, outline);
         QFETCH(QString, blocks);
         TFrmCal& form = *window->form;
-        for (const QString& setting : settings) {
-            const QStringList parts = setting.split(QLatin1Char('='));
-            window->pasteOver(parts[0].toLatin1().constData(), parts[1]);
-        }
+        pasteSettings(settings);
         if (caption != QLatin1String("-")) {
             QCOMPARE(window->caption("Label1"), caption);
         }
@@ -213,10 +229,7 @@ class LayoutPageTest : public QObject {
         QFETCH(qint64, pieces);
         QFETCH(qint64, painted);
         TFrmCal& form = *window->form;
-        for (const QString& setting : settings) {
-            const QStringList parts = setting.split(QLatin1Char('='));
-            window->pasteOver(parts[0].toLatin1().constData(), parts[1]);
-        }
+        pasteSettings(settings);
         qint64 total = 0;
         for (const PieceBlock& block : form.Panel1->pieces()->blocks()) {
             total += block.PieceCount();
@@ -231,7 +244,94 @@ class LayoutPageTest : public QObject {
         }
     }
 
+    // Held for a second and a half, let go while the box is up, then OK: the
+    // box stops the repeat, so one box opens and the field keeps the value
+    // the calculation under the box ran with.
+    void heldArrowStopsWhenABoxOpens_data() {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QString>("spin");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("fieldText");
+        QTest::addColumn<QString>("caption");
+        // 8 -> 7 makes the area ratio 532: the press itself asks.
+        QTest::newRow("confirmation from the press")
+            << QStringList{"Edit4=8"} << "UpDown5" << false << Confirmation << "Edit4"
+            << "7" << coreCaption({1194, 889, 285, 7, 0, 0, 0});
+        // 18 -> 19 leaves 1 mm; the first repeat leaves 0 mm and faults,
+        // which keeps the caption of 19.
+        QTest::newRow("error box from the repeat")
+            << QStringList{"Edit2=20", "Edit7=18"} << "UpDown7" << true
+            << "Tolvane|Invalid floating point operation."
+            << "Edit7"
+            << "20" << coreCaption({1194, 20, 285, 210, 0, 0, 19});
+    }
+    void heldArrowStopsWhenABoxOpens() {
+        QFETCH(QStringList, settings);
+        QFETCH(QString, spin);
+        QFETCH(bool, up);
+        QFETCH(QString, box);
+        QFETCH(QString, field);
+        QFETCH(QString, fieldText);
+        QFETCH(QString, caption);
+        TFrmCal& form = *window->form;
+        pasteSettings(settings);
+        QVERIFY(window->boxes.confirmations.isEmpty());
+        setMessageBoxes(nullptr);
+
+        // Every real box that opens, and a user who lets go of the arrow and
+        // answers OK to whatever is open after a second and a half.
+        QStringList opened;
+        BoxWatcher watcher(&opened);
+        qApp->installEventFilter(&watcher);
+        QWindow* handle = form.windowHandle();
+        auto* arrows = window->find<TUpDown>(spin.toLatin1().constData());
+        const QPoint arrow = arrows->mapTo(&form, QPoint(7, up ? 4 : 17));
+        QElapsedTimer held;
+        bool released = false;
+        QTimer user;
+        user.setInterval(20);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (held.elapsed() < 1500) {
+                return;
+            }
+            if (!released) {
+                released = true;
+                QTest::mouseRelease(handle, Qt::LeftButton, {}, arrow);
+            }
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* open = qobject_cast<QMessageBox*>(top);
+                if (open != nullptr && open->isVisible()) {
+                    QTest::mouseClick(open->button(QMessageBox::Ok), Qt::LeftButton);
+                }
+            }
+        });
+        held.start();
+        user.start();
+        QTest::mousePress(handle, Qt::LeftButton, {}, arrow);
+        QTRY_VERIFY_WITH_TIMEOUT(released, 10000);
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        // Whatever was still due after the box has had its chance.
+        QTest::qWait(TUpDown::RepeatDelayMs + 3 * TUpDown::RepeatIntervalMs);
+        user.stop();
+        qApp->removeEventFilter(&watcher);
+
+        QCOMPARE(opened, QStringList{box});
+        QCOMPARE(arrows->repeatTimerId(), 0);
+        QCOMPARE(window->text(field.toLatin1().constData()), fieldText);
+        QCOMPARE(window->caption("Label1"), caption);
+    }
+
   private:
+    // Pastes each "Field=text" in turn.
+    void pasteSettings(const QStringList& settings) {
+        for (const QString& setting : settings) {
+            const QStringList parts = setting.split(QLatin1Char('='));
+            window->pasteOver(parts[0].toLatin1().constData(), parts[1]);
+        }
+    }
+
     std::unique_ptr<Window> window;
 };
 

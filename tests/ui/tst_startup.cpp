@@ -1,6 +1,8 @@
 // The window as it opens: controls, start state, keyboard order, the second
-// page's first showing, the separator, the notice label and closing.
+// page's first showing, the separator, the notice label, Qt's own texts
+// and closing.
 
+#include "application.h"
 #include "window_fixture.h"
 
 #include <QDesktopServices>
@@ -8,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTranslator>
 #include <QUrl>
 
 using namespace tolvane;
@@ -311,6 +314,20 @@ class StartupTest : public QObject {
         QCOMPARE(recorder.urls, QList<QUrl>{QUrl(TFrmCal::noticeUrl())});
         QVERIFY(window->form->Label21->text().contains(TFrmCal::noticeUrl()));
         QVERIFY(window->boxes.errors.isEmpty());
+    }
+
+    void startUpMakesQtSpeakChinese() {
+        setUpApplication(*qApp);
+        QMessageBox box(QMessageBox::Question, QStringLiteral("询问"), QString(),
+                        QMessageBox::Ok | QMessageBox::Cancel);
+        const QStringList buttons{box.button(QMessageBox::Ok)->text(),
+                                  box.button(QMessageBox::Cancel)->text()};
+        for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+        QCOMPARE(buttons, (QStringList{"确定", "取消"}));
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Tolvane"));
     }
 
     void closingEndsTheEventLoopWithZero_data() {
