@@ -1,6 +1,5 @@
 #include "message_boxes.h"
 
-#include "floating_point_environment.h"
 #include "numeric.h"
 
 #include <QMessageBox>
@@ -52,20 +51,15 @@ void setMessageBoxes(MessageBoxes* boxes) {
 }
 
 void deliverEvent(QWidget* context, const std::function<void()>& handler) {
+    // The figures are computed in software and their faults are explicit
+    // checks, so a handler neither needs nor leaves any hardware state.
     try {
-        // Window-system calls may have touched the floating-point control
-        // state since the last handler; every handler starts from the run's.
-        LoadFloatingPointEnvironment();
         handler();
     } catch (const Exception& e) {
-        // A fault may leave sticky flags behind; the next handler starts clean.
-        LoadFloatingPointEnvironment();
         report(context, QString::fromStdString(ErrorBoxText(e)));
     } catch (const std::exception& e) {
-        LoadFloatingPointEnvironment();
         report(context, QString::fromStdString(ErrorBoxText(e)));
     } catch (...) {
-        LoadFloatingPointEnvironment();
         report(context, QStringLiteral("Unknown error."));
     }
 }
