@@ -74,7 +74,7 @@ Float80 finite(Random& r, bool negative) {
     }
     std::uint64_t m = significand(r);
     if (exponent == 0)
-        m >>= r.between(1, 64); // a denormal: no integer bit
+        m >>= r.between(1, 63); // a denormal: no integer bit
     return Float80::fromBits(negative, exponent, m);
 }
 
