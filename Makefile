@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 
 APT_PACKAGES := cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei xvfb xauth \
-  desktop-file-utils appstream
+  desktop-file-utils appstream poppler-utils
 
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 SCREENSHOT_PACKAGES := imagemagick xdotool x11-utils

@@ -2,6 +2,7 @@
 
 #include "message_boxes.h"
 #include "numeric.h"
+#include "preview_menu.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -118,6 +119,7 @@ TFrmCal::TFrmCal(QWidget* parent) : QWidget(parent) {
     nameForScreenReaders();
     wireEvents();
     new FormEvents(this);
+    new PreviewMenu(this);
     FrmCal = this;
 }
 

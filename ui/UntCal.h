@@ -4,6 +4,7 @@
 // The form wires its controls to the core and does no arithmetic itself.
 
 #include "controls.h"
+#include "cutting_sheet_view.h"
 #include "layout.h"
 #include "preview.h"
 #include "preview_panel.h"
@@ -11,6 +12,8 @@
 
 #include <QLocale>
 #include <QWidget>
+
+#include <optional>
 
 namespace tolvane {
 
@@ -102,6 +105,11 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     // The layout calculation's working state, for reading.
     const LayoutWorkingState& layoutState() const { return *this; }
 
+    // What the preview shows, for the cutting sheet: none while it shows no
+    // layout; and whether that is the hint's guillotine layout.
+    const std::optional<ShownLayout>& shownLayout() const { return FShownLayout; }
+    bool showingGuillotine() const { return FShowingGuillotine; }
+
     // Where the notice label leads.
     static QString noticeUrl();
 
@@ -124,6 +132,7 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     std::vector<PieceBlock> FArrangementBlocks;
     std::vector<PieceBlock> FGuillotineBlocks;
     bool FShowingGuillotine = false;
+    std::optional<ShownLayout> FShownLayout;
 };
 
 // The one form of the application.

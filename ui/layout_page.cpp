@@ -36,6 +36,7 @@ void TFrmCal::Button1Click(QObject* /*Sender*/) {
     FArrangementBlocks = PreviewBlocks(in, *this, outline);
     Panel1->pieces()->setBlocks(FArrangementBlocks);
     Label1->setCaption(QString::fromStdString(result.Caption));
+    FShownLayout = ShownLayout{in, layoutState(), Label1->Caption(), {}};
     offerGuillotineLayout(in, outline);
 }
 
@@ -65,6 +66,7 @@ void TFrmCal::offerGuillotineLayout(const LayoutInputs& in, const OutlineGeometr
         block.FirstTop = top + scaled(g.Top, outline.Height, W);
         FGuillotineBlocks.push_back(block);
     }
+    FShownLayout->Guillotine = layout;
     const QString hint = QStringLiteral("提示：另一种切法可开 %1 张").arg(layout.Count);
     GuillotineHint->setCaption(hint);
     GuillotineHint->setAccessibleName(hint);
@@ -81,6 +83,7 @@ void TFrmCal::GuillotineHintClick(QObject* /*Sender*/) {
 
 void TFrmCal::ClearPreview() {
     Panel1->pieces()->clear();
+    FShownLayout.reset();
 }
 
 OutlineGeometry TFrmCal::placeOutline() {
