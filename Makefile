@@ -16,7 +16,7 @@ FUZZ_TARGETS := str_to_float layout paper_price spine
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps fuzz-deps install-packages configure build test test-sanitize fuzz bench screenshot run clean
+.PHONY: all deps fuzz-deps install-packages configure build test test-sanitize fuzz bench screenshot cutting-sheet run clean
 
 all: build
 
@@ -81,6 +81,11 @@ bench: build
 screenshot: build
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(SCREENSHOT_PACKAGES)"
 	TOLVANE=$(BUILD)/app/tolvane tools/screenshot.sh docs/screenshot.png
+
+# docs/cutting_sheet.png: the picture the preview's menu copies, for a
+# guillotine layout with bleed and both grippers.
+cutting-sheet: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/tolvane_cutting_sheet_picture docs/cutting_sheet.png
 
 run: build
 	$(BUILD)/app/tolvane
