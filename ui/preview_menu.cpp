@@ -127,11 +127,13 @@ void PreviewMenu::exportPdf() {
     if (path.isEmpty()) {
         return;
     }
-    FLastFolder = QFileInfo(path).absolutePath();
     const QString error = writeCuttingSheetPdf(*page, path);
     if (!error.isEmpty()) {
         messageBoxes().showError(FForm, QStringLiteral("导出 PDF"), error);
+        return;
     }
+    // A folder that refused the file is not offered again.
+    FLastFolder = QFileInfo(path).absolutePath();
 }
 
 QString PreviewMenu::suggestedPdfPath() const {

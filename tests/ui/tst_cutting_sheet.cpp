@@ -349,6 +349,12 @@ class CuttingSheetTest : public QObject {
         dialogs.pdfAnswer = folder->filePath(QStringLiteral("elsewhere.pdf"));
         chooseFromMenu("ExportCuttingSheetPdf");
         QCOMPARE(window->boxes.errors.size(), 2);
+        // Neither refusing folder was offered again; the one that took the
+        // file is.
+        QCOMPARE(QFileInfo(dialogs.suggestions.value(2)).absolutePath(),
+                 QFileInfo(dialogs.suggestions.value(0)).absolutePath());
+        chooseFromMenu("ExportCuttingSheetPdf");
+        QCOMPARE(QFileInfo(dialogs.suggestions.value(3)).absolutePath(), folder->path());
         QVERIFY(simplified(pdfText(dialogs.pdfAnswer)).contains(QStringLiteral("长：300")));
     }
 
