@@ -62,7 +62,7 @@ CuttingSheet sheetOf(const LayoutInputs& in, std::vector<SheetBlock> blocks) {
 
 SheetBlock grid(std::int32_t left, std::int32_t top, std::int32_t pieceWidth,
                 std::int32_t pieceHeight, std::int32_t rows, std::int32_t columns) {
-    return SheetBlock{left, top, pieceWidth, pieceHeight, rows, columns};
+    return SheetBlock{{left, top, pieceWidth, pieceHeight, rows, columns}};
 }
 
 } // namespace
@@ -117,7 +117,7 @@ CuttingSheet ArrangementCuttingSheet(const LayoutInputs& in, const LayoutWorking
 CuttingSheet GuillotineCuttingSheet(const LayoutInputs& in, const GuillotineLayout& layout) {
     std::vector<SheetBlock> blocks;
     for (const GuillotineBlock& g : layout.Blocks) {
-        blocks.push_back(grid(g.Left, g.Top, g.PieceWidth, g.PieceHeight, g.Rows, g.Columns));
+        blocks.push_back(SheetBlock{g});
     }
     return sheetOf(in, blocks);
 }

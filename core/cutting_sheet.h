@@ -29,22 +29,13 @@ struct SheetRect {
     bool operator==(const SheetRect&) const = default;
 };
 
-// A full grid of identically oriented pieces on the sheet. The piece size
-// includes the bleed on every edge; PieceWidth runs along the length.
-struct SheetBlock {
-    std::int32_t Left = 0; // the first piece's bled corner
-    std::int32_t Top = 0;
-    std::int32_t PieceWidth = 0;
-    std::int32_t PieceHeight = 0;
-    std::int32_t Rows = 0;
-    std::int32_t Columns = 0;
-
-    std::int64_t PieceCount() const { return std::int64_t(Rows) * Columns; }
+// A block of the layout on the sheet: a full grid of identically oriented
+// bled pieces, its corner measured from the sheet's top-left corner.
+struct SheetBlock : GuillotineBlock {
     // The piece in row r and column c, both from 0, with its bleed; and the
     // same piece trimmed, `bleed` in from every edge.
     SheetRect Bled(std::int32_t r, std::int32_t c) const;
     SheetRect Trimmed(std::int32_t r, std::int32_t c, std::int32_t bleed) const;
-    bool operator==(const SheetBlock&) const = default;
 };
 
 // What the far edges leave after the last knife position: the strip from
