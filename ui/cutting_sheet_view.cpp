@@ -426,12 +426,15 @@ std::vector<TableCell> cutTable(const CuttingSheet& sheet, int lines, double wid
         return cells;
     }
     const std::size_t perRow = 5;
-    const double cellWidth = (width - 9) / double(perRow);
+    // Orders run to five digits on the largest sheets.
+    const double orderWidth = 10;
+    const double cellWidth = (width - orderWidth) / double(perRow);
     // Each axis gets its heading and the rows it needs, or half the lines.
     const std::size_t rowsOf[2] = {(axes[0].cuts.size() + perRow - 1) / perRow,
                                    (axes[1].cuts.size() + perRow - 1) / perRow};
     const std::size_t body = std::size_t(lines) - 2;
-    std::size_t allowed[2] = {std::min(rowsOf[0], std::max(body / 2, body - rowsOf[1])), 0};
+    const std::size_t spare = body > rowsOf[1] ? body - rowsOf[1] : 0;
+    std::size_t allowed[2] = {std::min(rowsOf[0], std::max(body / 2, spare)), 0};
     allowed[1] = std::min(rowsOf[1], body - allowed[0]);
     std::size_t order = 0;
     double y = 0;
@@ -444,16 +447,17 @@ std::vector<TableCell> cutTable(const CuttingSheet& sheet, int lines, double wid
             std::min(axis.cuts.size(), allowed[a] * perRow - (allowed[a] < rowsOf[a] ? 1 : 0));
         for (std::size_t i = 0; i < shown; ++i) {
             if (i % perRow == 0) {
-                cells.push_back({5, y, number(std::int64_t(order + i + 1)), right, Qt::darkGray});
+                cells.push_back({orderWidth - 1.5, y, number(std::int64_t(order + i + 1)), right,
+                                 Qt::darkGray});
             }
-            cells.push_back({9 + double(i % perRow + 1) * cellWidth - 1.5, y, number(axis.cuts[i]),
-                             right, Qt::black});
+            cells.push_back({orderWidth + double(i % perRow + 1) * cellWidth - 1.5, y,
+                             number(axis.cuts[i]), right, Qt::black});
             if (i % perRow == perRow - 1 || i + 1 == shown) {
                 y += rowHeight;
             }
         }
         if (shown < axis.cuts.size()) {
-            cells.push_back({9 + double(shown % perRow) * cellWidth, y - rowHeight,
+            cells.push_back({orderWidth + double(shown % perRow) * cellWidth, y - rowHeight,
                              QStringLiteral("……"), left, Qt::black});
         }
         order += axis.cuts.size();

@@ -225,55 +225,91 @@ class CuttingSheetTest : public QObject {
         QCOMPARE(pageSizeAt72Dpi(pdf, folder->path()), QSize(842, 595));
     }
 
+    void manyCutsAreListedFiveToARow_data() {
+        QTest::addColumn<QStringList>("inputs"); // Edit1 to Edit5
+        QTest::addColumn<QString>("resultLine");
+        QTest::addColumn<QStringList>("headings");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("cutShort"); // axes that end in "……"
+        // 26 rows of 27 bled 44 x 34 pieces: 54 and 52 trim edges.
+        QTest::newRow("40 x 30 with bleed 2: every cut")
+            << QStringList{"1194", "889", "40", "30", "2"}
+            << QStringLiteral("结果：26*27=702   纸张利用率：98.94%")
+            << QStringList{"左 54", "上 52"}
+            << rowsFromPieces(gridOfPieces(0, 0, 44, 34, 26, 27), 2) << 0;
+        // 10001 cuts an axis: each lists as many rows as its half holds.
+        QStringList first;
+        for (const QString& edge : {QStringLiteral("左"), QStringLiteral("上")}) {
+            for (int x = 0; x < 59; ++x) {
+                first << edge + QLatin1Char(' ') + QString::number(x);
+            }
+        }
+        QTest::newRow("1 x 1 on 10000 x 10000: the first of each axis")
+            << QStringList{"10000", "10000", "1", "1", "0"}
+            << QStringLiteral("结果：10000*10000=100000000   纸张利用率：100%")
+            << QStringList{"左 10001", "上 10001"} << first << 2;
+    }
     void manyCutsAreListedFiveToARow() {
-        // 40 x 30 with 2 mm bleed: 26 rows of 27, 54 and 52 trim edges,
-        // more than one cut a row can hold.
-        window->typeOver("Edit3", QStringLiteral("40"));
-        window->typeOver("Edit4", QStringLiteral("30"));
-        window->typeOver("Edit5", QStringLiteral("2"));
-        QCOMPARE(window->caption("Label1"), QStringLiteral("结果：26*27=702   纸张利用率：98.94%"));
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, resultLine);
+        QFETCH(QStringList, headings);
+        QFETCH(QStringList, rows);
+        QFETCH(int, cutShort);
+        const char* fields[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"};
+        for (int i = 0; i < inputs.size(); ++i) {
+            window->pasteOver(fields[i], inputs[i]);
+        }
+        QCOMPARE(window->caption("Label1"), resultLine);
         const QString pdf = folder->filePath(QStringLiteral("many.pdf"));
         dialogs.pdfAnswer = pdf;
         chooseFromMenu("ExportCuttingSheetPdf");
 
         // Each axis under its heading, five positions a row, each row led by
         // the order of its first cut; the table stands right of the drawing.
-        const QStringList lines = pdfText(pdf).split(QLatin1Char('\n'));
         static const QRegularExpression heading(QStringLiteral("距(左|上)边，共 (\\d+) 刀"));
         qsizetype column = -1;
         QString edge;
-        QStringList rows;
-        QStringList headings;
+        QStringList listed;
+        QStringList headed;
         int order = 0;
-        for (const QString& line : lines) {
+        int ellipses = 0;
+        for (const QString& line : pdfText(pdf).split(QLatin1Char('\n'))) {
             const QRegularExpressionMatch m = heading.match(line);
             if (m.hasMatch()) {
                 column = m.capturedStart();
                 edge = m.captured(1);
-                headings << edge + QLatin1Char(' ') + m.captured(2);
+                headed << edge + QLatin1Char(' ') + m.captured(2);
+                // The next axis numbers its cuts on from the last one's.
+                order = headed.size() == 1 ? 0 : headings.value(0).section(' ', 1).toInt();
                 continue;
             }
             if (column < 0 || line.size() <= column) {
                 continue;
             }
-            const QStringList numbers =
-                line.mid(column - 2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            bool allNumbers = !numbers.isEmpty();
+            QStringList numbers = line.mid(column - 2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (!numbers.isEmpty() && numbers.last() == QStringLiteral("……")) {
+                numbers.removeLast();
+                ++ellipses;
+            }
+            bool allNumbers = numbers.size() > 1;
             for (const QString& n : numbers) {
-                allNumbers = allNumbers && n.toInt() > 0;
+                bool ok = false;
+                n.toInt(&ok);
+                allNumbers = allNumbers && ok;
             }
             if (!allNumbers) {
-                column = numbers.isEmpty() ? column : -1;
+                column = -1;
                 continue;
             }
             QCOMPARE(numbers.first().toInt(), order + 1);
             for (qsizetype i = 1; i < numbers.size(); ++i) {
-                rows << edge + QLatin1Char(' ') + numbers[i];
+                listed << edge + QLatin1Char(' ') + numbers[i];
                 ++order;
             }
         }
-        QCOMPARE(headings, (QStringList{QStringLiteral("左 54"), QStringLiteral("上 52")}));
-        QCOMPARE(rows, rowsFromPieces(gridOfPieces(0, 0, 44, 34, 26, 27), 2));
+        QCOMPARE(headed, headings);
+        QCOMPARE(listed, rows);
+        QCOMPARE(ellipses, cutShort);
     }
 
     void printingDrawsTheSamePage() {
