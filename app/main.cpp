@@ -1,5 +1,6 @@
 #include "UntCal.h"
 #include "application.h"
+#include "floating_point_environment.h"
 #include "numeric.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 // captions and, for the layout, painting the preview panel offscreen.
 
 #include "UntCal.h"
+#include "floating_point_environment.h"
 #include "message_boxes.h"
 #include "numeric.h"
 

@@ -1,9 +1,5 @@
 #include "numeric.h"
 
-#include <array>
-#include <cfenv>
-#include <cfloat>
-#include <cmath>
 #include <cstdlib>
 
 namespace tolvane {
@@ -12,56 +8,35 @@ namespace {
 
 char gDecimalSeparator = '.';
 
-bool isFinite(Extended x) {
-    return std::isfinite(x);
-}
-
 // An operation on finite operands that gives infinity has overflowed.
 Extended checkResult(Extended r, Extended a, Extended b) {
-    if (std::isnan(a) || std::isnan(b))
+    if (isnan(a) || isnan(b))
         throw EInvalidOp();
-    if (std::isnan(r))
+    if (isnan(r))
         throw EInvalidOp();
-    if (std::isinf(r) && isFinite(a) && isFinite(b))
+    if (isinf(r) && isfinite(a) && isfinite(b))
         throw EOverflow();
     return r;
-}
-
-// 10^n for 0 <= n <= 27 is exact in extended; beyond that the correctly
-// rounded value is the best any construction can do.
-Extended powerOfTenExtended(int n) {
-    static const std::array<Extended, 28> exact = [] {
-        std::array<Extended, 28> t{};
-        Extended p = 1;
-        for (auto& v : t) {
-            v = p;
-            p *= 10;
-        }
-        return t;
-    }();
-    if (n >= 0 && n < int(exact.size()))
-        return exact[std::size_t(n)];
-    std::string text = "1e" + std::to_string(n);
-    return std::strtold(text.c_str(), nullptr);
 }
 
 // x * 10^p, split into steps when 10^|p| itself leaves the extended range,
 // so that only the result can overflow or underflow.
 Extended scaleByPowerOfTen(Extended x, int p) {
     constexpr int kStep = 4000;
+    static const Extended kStepPower = powerOfTen(kStep);
     if (p >= 0) {
-        while (p > kStep && std::isfinite(x) && x != 0) {
-            x *= powerOfTenExtended(kStep);
+        while (p > kStep && isfinite(x) && x != 0) {
+            x *= kStepPower;
             p -= kStep;
         }
-        return x * powerOfTenExtended(p);
+        return x * powerOfTen(p);
     }
     int n = -p;
     while (n > kStep && x != 0) {
-        x /= powerOfTenExtended(kStep);
+        x /= kStepPower;
         n -= kStep;
     }
-    return x / powerOfTenExtended(n);
+    return x / powerOfTen(n);
 }
 
 } // namespace
@@ -70,16 +45,6 @@ std::string ErrorBoxText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         return message + ".";
     return message;
-}
-
-void LoadFloatingPointEnvironment() {
-#if defined(__x86_64__) || defined(__i386__)
-    // Precision 64 bits, round to nearest, every fault masked.
-    const unsigned short controlWord = 0x037F;
-    __asm__ volatile("fclex\n\tfldcw %0" : : "m"(controlWord));
-#endif
-    std::fesetround(FE_TONEAREST);
-    std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 Extended checkedAdd(Extended a, Extended b) {
@@ -93,7 +58,7 @@ Extended checkedMul(Extended a, Extended b) {
 }
 
 Extended checkedDiv(Extended a, Extended b) {
-    if (std::isnan(a) || std::isnan(b))
+    if (isnan(a) || isnan(b))
         throw EInvalidOp();
     if (b == 0) {
         if (a == 0)
@@ -104,10 +69,12 @@ Extended checkedDiv(Extended a, Extended b) {
 }
 
 double storeDouble(Extended x) {
-    if (std::isnan(x))
+    if (isnan(x))
         throw EInvalidOp();
-    double d = static_cast<double>(x);
-    if (std::isinf(d) && std::isfinite(x))
+    const double d = static_cast<double>(x);
+    const bool infinite = d == std::numeric_limits<double>::infinity() ||
+                          d == -std::numeric_limits<double>::infinity();
+    if (infinite && isfinite(x))
         throw EOverflow();
     return d;
 }
@@ -132,16 +99,17 @@ std::int32_t PowerOfTen(std::int32_t N) {
 
 std::int64_t Trunc(Extended X) {
     // -2^63 - 1 and 2^63 are both exact in extended.
-    if (!(X > -9223372036854775809.0L && X < 9223372036854775808.0L))
+    static constexpr std::uint64_t kTwoTo63 = 0x8000000000000000ULL;
+    if (!(X > -Extended(kTwoTo63) - Extended(1) && X < Extended(kTwoTo63)))
         throw EInvalidOp();
     return static_cast<std::int64_t>(X);
 }
 
 Extended Frac(Extended X) {
-    Extended whole = std::truncl(X);
-    Extended f = X - whole;
+    const Extended whole = trunc(X);
+    const Extended f = X - whole;
     // Keep the sign of X when the fraction is zero (Frac(-2) is -0).
-    return std::copysign(f, X);
+    return copysign(f, X);
 }
 
 std::int32_t Ceil(Extended X) {
@@ -155,7 +123,7 @@ double RoundUp(std::int32_t Digits, double Value) {
     if (Value == 0)
         return 0.0;
     // A double this large is already whole: rounding up at any place keeps it.
-    if (!(std::fabs(Value) < 4503599627370496.0)) // 2^52
+    if (!(Value < 4503599627370496.0 && Value > -4503599627370496.0)) // 2^52
         return Value;
     if (Digits == 0) {
         const std::int64_t whole = Trunc(Value);
@@ -174,32 +142,22 @@ double RoundUp(std::int32_t Digits, double Value) {
 }
 
 std::string FloatToStr(Extended X) {
-    if (std::isnan(X))
+    if (isnan(X))
         return "NAN";
-    if (std::isinf(X))
+    if (isinf(X))
         return X < 0 ? "-INF" : "INF";
-    if (X == 0 || std::fabs(X) < LDBL_MIN)
+    if (X == 0 || fabs(X) < std::numeric_limits<Extended>::min())
         return "0";
 
-    const Extended magnitude = std::fabs(X);
+    const Extended magnitude = fabs(X);
 
-    // 18 significant digits: magnitude = 0.d1..d18 * 10^E.
-    int E = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
-    const Extended lower = 1e17L;
-    const Extended upper = 1e18L;
-    Extended scaled = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        scaled = std::rintl(scaleByPowerOfTen(magnitude, 18 - E));
-        if (scaled >= upper) {
-            scaled = std::rintl(scaled / 10);
-            ++E;
-            if (scaled < upper)
-                break;
-        } else if (scaled < lower) {
-            --E;
-        } else {
-            break;
-        }
+    // 18 significant digits: magnitude = 0.d1..d18 * 10^E, E decided exactly.
+    int E = decimalExponent(magnitude);
+    const Extended upper = 1000000000000000000ULL;
+    Extended scaled = rint(scaleByPowerOfTen(magnitude, 18 - E));
+    if (scaled >= upper) {
+        scaled = rint(scaled / 10);
+        ++E;
     }
     std::uint64_t digits18 = static_cast<std::uint64_t>(scaled);
 
@@ -273,8 +231,9 @@ Extended StrToFloat(const std::string& S) {
     int fractionDigits = 0;
     const auto takeDigit = [&](char c, bool afterSeparator) {
         readSomething = true;
+        static const Extended kAccumulatorLimit = powerOfTen(4900);
         const Extended next = whole * 10 + (c - '0');
-        if (std::isfinite(next) && next < 1e4900L) {
+        if (isfinite(next) && next < kAccumulatorLimit) {
             whole = next;
             if (afterSeparator)
                 ++fractionDigits;
@@ -315,7 +274,7 @@ Extended StrToFloat(const std::string& S) {
     const int power = exponent - fractionDigits + extraPower;
     if (value != 0 && power != 0)
         value = scaleByPowerOfTen(value, power);
-    if (!std::isfinite(value))
+    if (!isfinite(value))
         throw reject();
     return negative ? -value : value;
 }

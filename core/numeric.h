@@ -3,6 +3,8 @@
 // The arithmetic every figure of the program runs in: extended precision,
 // decimal round-up toward positive infinity, and the number <-> text rules.
 
+#include "extended.h"
+
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -11,11 +13,11 @@
 
 namespace tolvane {
 
-// The x87 80-bit format: every intermediate result is rounded to it.
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "Extended must be the x87 80-bit format with a 64-bit significand");
-static_assert(std::numeric_limits<double>::digits == 53, "double must be IEEE binary64");
+// The x87 80-bit format, in software: every intermediate result is rounded
+// to it, the same bits on every machine.
+using Extended = Float80;
+static_assert(std::numeric_limits<double>::digits == 53 && std::numeric_limits<double>::is_iec559,
+              "double must be IEEE binary64");
 
 // ---- Exceptions -----------------------------------------------------------
 
@@ -69,12 +71,6 @@ inline std::string ErrorBoxText(const std::exception& e) {
         return ErrorBoxText(own->Message());
     return ErrorBoxText(std::string(e.what()));
 }
-
-// ---- Floating-point environment -------------------------------------------
-
-// Loads the run's environment: 64-bit significand, round to nearest, ties to
-// even, every fault masked (faults are detected by explicit checks below).
-void LoadFloatingPointEnvironment();
 
 // ---- Checked extended arithmetic ------------------------------------------
 // Each performs one operation rounded to extended and raises where the x87

@@ -8,7 +8,7 @@ namespace {
 
 // The extended value nearest 0.135, not the double: 40 g/m2 at 70 pages must
 // stay at 1.89 mm.
-constexpr Extended kLeafThickness = 0x8A3D70A3D70A3D71p-66L;
+constexpr Extended kLeafThickness = Extended::fromSignificand(0x8A3D70A3D70A3D71ULL, -66);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include "UntCal.h"
 #include "application.h"
+#include "floating_point_environment.h"
 #include "numeric.h"
 #include "preview_menu.h"
 

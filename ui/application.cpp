@@ -2,6 +2,7 @@
 
 #include "UntCal.h"
 #include "message_boxes.h"
+#include "floating_point_environment.h"
 #include "numeric.h"
 
 #include <QApplication>

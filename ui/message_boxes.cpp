@@ -1,5 +1,6 @@
 #include "message_boxes.h"
 
+#include "floating_point_environment.h"
 #include "numeric.h"
 
 #include <QMessageBox>

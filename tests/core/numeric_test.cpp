@@ -79,6 +79,11 @@ TEST_F(NumericTest, RoundUpMovesTowardPositiveInfinityOnTheDoublesExactValue) {
         {"whole part beyond 32 bits", 2, 5000000000.25, "5000000000.25"},
         {"negative whole part beyond 32 bits", 2, -5000000000.255, "-5000000000.25"},
         {"already whole beyond 2^52", 2, 1e17, "1E17"},
+        {"whole 5 at 0 stays", 0, 5.0, "5"},
+        {"whole -2 at 0 stays", 0, -2.0, "-2"},
+        {"1e19 at 2 is beyond the 64-bit whole part, and whole", 2, 1e19, "1E19"},
+        {"1e300 at 0", 0, 1e300, "1E300"},
+        {"-1e300 at 4", 4, -1e300, "-1E300"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FloatToStr(RoundUp(c.digits, c.value)), c.text) << c.name;
@@ -132,6 +137,8 @@ TEST_F(NumericTest, FloatToStrGeneralFormat) {
         {"19 digits", 1234567890123456789.0L, "1.23456789012346E18"},
         {"10^100", 1e100L, "1E100"},
         {"double sum of 0.1 and 0.2", static_cast<Extended>(0.1 + 0.2), "0.3"},
+        {"the double nearest 1e46 lies just below it", 1e46, "1E46"},
+        {"1e-250", 1e-250L, "1E-250"},
         {"negative scientific", -1.5e-7L, "-1.5E-7"},
         {"denormal", std::numeric_limits<Extended>::denorm_min(), "0"},
         {"largest extended", std::numeric_limits<Extended>::max(), "1.18973149535723E4932"},
@@ -170,8 +177,8 @@ TEST_F(NumericTest, StrToFloatAcceptsTheGrammar) {
         ASSERT_NO_THROW(v = StrToFloat(c.text)) << c.text;
         EXPECT_TRUE(sameBits(v, c.value)) << c.text << " gave " << bitsOf(v);
     }
-    EXPECT_TRUE(std::signbit(StrToFloat("-0")));
-    EXPECT_TRUE(std::signbit(StrToFloat("-.")));
+    EXPECT_TRUE(signbit(StrToFloat("-0")));
+    EXPECT_TRUE(signbit(StrToFloat("-.")));
 }
 
 TEST_F(NumericTest, StrToFloatRejectsWithTheTextUnchanged) {
@@ -195,6 +202,8 @@ TEST_F(NumericTest, StrToFloatExponentStopsGrowingAtFiveHundred) {
     EXPECT_NO_THROW(StrToFloat("1e-499"));
     EXPECT_EQ(StrToFloat("1E-4999"), 0.0L);            // below the range is not an error
     EXPECT_THROW(StrToFloat("1E5000"), EConvertError); // a digit is left over
+    EXPECT_TRUE(sameBits(StrToFloat("0E4999"), 0.0L));  // 499 is below 500: the last 9 counts
+    EXPECT_EQ(convertErrorOf("0E5000"), "'0E5000' is not a valid floating point value");
     EXPECT_THROW(StrToFloat("1E4999"), EConvertError); // beyond the extended range
     EXPECT_THROW(storeDouble(StrToFloat("1E999")), EOverflow);
     try {

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    if (!std::isfinite(value))
+    if (!isfinite(value))
         std::abort();
     const std::string written = FloatToStr(value);
     if (written.empty())
