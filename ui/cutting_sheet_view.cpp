@@ -49,6 +49,10 @@ constexpr std::size_t MostDrawnCuts = 300;
 // Pieces smaller than this on paper are drawn as their block's area.
 constexpr double SmallestDrawnPiece = 1.0;
 
+// Hatching is drawn as lines rather than a pattern brush, whose pattern
+// PDF viewers shrink to a grey film.
+enum class Hatch { None, Rising, Falling, Both };
+
 // Paints in paper millimetres onto a device whose paint area holds the
 // page scaled by `k` device pixels per millimetre.
 class PagePainter {
@@ -105,6 +109,24 @@ class PagePainter {
     void fill(double x, double y, double w, double h, const QBrush& brush) {
         FPainter.fillRect(rect(x, y, w, h), brush);
     }
+    void hatch(double x, double y, double w, double h, const QColor& colour, Hatch kind) {
+        if (kind == Hatch::None || w <= 0 || h <= 0) {
+            return;
+        }
+        const double spacing = 1.2;
+        FPainter.save();
+        FPainter.setClipRect(rect(x, y, w, h), Qt::IntersectClip);
+        setPen(colour, 0.1);
+        for (double d = 0; d <= w + h; d += spacing) {
+            if (kind != Hatch::Falling) {
+                line(x + d, y, x + d - h, y + h);
+            }
+            if (kind != Hatch::Rising) {
+                line(x + d - h, y, x + d, y + h);
+            }
+        }
+        FPainter.restore();
+    }
     void frame(double x, double y, double w, double h, const QColor& colour, double widthMm) {
         setPen(colour, widthMm);
         FPainter.setBrush(Qt::NoBrush);
@@ -131,14 +153,6 @@ class PagePainter {
 
 QString number(std::int64_t value) {
     return QString::number(value);
-}
-
-// A hatched brush whose lines keep the same spacing on paper at any
-// resolution.
-QBrush hatch(const QColor& colour, Qt::BrushStyle style, double k) {
-    QBrush brush(colour, style);
-    brush.setTransform(QTransform::fromScale(k / 4, k / 4));
-    return brush;
 }
 
 void drawHeader(PagePainter& p, const CuttingSheetPage& page) {
@@ -271,20 +285,19 @@ void drawSheet(PagePainter& p, const CuttingSheetPage& page, const QRectF& area)
 
     // Waste beyond the last cuts, then the gripper strips on the near edges.
     if (sheet.RightWaste.Size > 0) {
-        p.fill(x0 + sheet.RightWaste.From * scale, y0, sheet.RightWaste.Size * scale, h,
-               hatch(WasteHatch, Qt::FDiagPattern, p.k()));
+        p.hatch(x0 + sheet.RightWaste.From * scale, y0, sheet.RightWaste.Size * scale, h,
+                WasteHatch, Hatch::Falling);
     }
     if (sheet.BottomWaste.Size > 0) {
-        p.fill(x0, y0 + sheet.BottomWaste.From * scale, w, sheet.BottomWaste.Size * scale,
-               hatch(WasteHatch, Qt::FDiagPattern, p.k()));
+        p.hatch(x0, y0 + sheet.BottomWaste.From * scale, w, sheet.BottomWaste.Size * scale,
+                WasteHatch, Hatch::Falling);
     }
     for (const SheetRect& strip : {sheet.LengthGripper(), sheet.WidthGripper()}) {
         if (strip.Width > 0 && strip.Height > 0) {
             const QRectF r(x0 + strip.Left * scale, y0 + strip.Top * scale, strip.Width * scale,
                            strip.Height * scale);
             p.fill(r.x(), r.y(), r.width(), r.height(), GripperColour);
-            p.fill(r.x(), r.y(), r.width(), r.height(),
-                   hatch(Qt::darkGray, Qt::BDiagPattern, p.k()));
+            p.hatch(r.x(), r.y(), r.width(), r.height(), Qt::darkGray, Hatch::Rising);
         }
     }
 
@@ -296,8 +309,7 @@ void drawSheet(PagePainter& p, const CuttingSheetPage& page, const QRectF& area)
             const double bx = x0 + block.Left * scale;
             const double by = y0 + block.Top * scale;
             p.fill(bx, by, block.Columns * pw, block.Rows * ph, Qt::white);
-            p.fill(bx, by, block.Columns * pw, block.Rows * ph,
-                   hatch(Qt::blue, Qt::CrossPattern, p.k()));
+            p.hatch(bx, by, block.Columns * pw, block.Rows * ph, Qt::blue, Hatch::Both);
             p.frame(bx, by, block.Columns * pw, block.Rows * ph, Qt::blue, 0.2);
             continue;
         }
@@ -497,23 +509,22 @@ void drawFooter(PagePainter& p, const CuttingSheet& sheet, const QRectF& area) {
     // The legend, two entries a line.
     struct Entry {
         QString text;
-        QBrush fill;
-        QBrush over;
+        QColor fill;
+        Hatch over;
+        QColor hatch;
         QColor edge;
     };
     const Entry entries[] = {
-        {QStringLiteral("咬口"), GripperColour, hatch(Qt::darkGray, Qt::BDiagPattern, p.k()),
-         Qt::black},
-        {QStringLiteral("出血"), BleedColour, Qt::NoBrush, Qt::black},
-        {QStringLiteral("成品"), Qt::white, Qt::NoBrush, Qt::blue},
-        {QStringLiteral("废边"), SheetColour, hatch(WasteHatch, Qt::FDiagPattern, p.k()),
-         Qt::black},
+        {QStringLiteral("咬口"), GripperColour, Hatch::Rising, Qt::darkGray, Qt::black},
+        {QStringLiteral("出血"), BleedColour, Hatch::None, Qt::black, Qt::black},
+        {QStringLiteral("成品"), Qt::white, Hatch::None, Qt::black, Qt::blue},
+        {QStringLiteral("废边"), SheetColour, Hatch::Falling, WasteHatch, Qt::black},
     };
     for (std::size_t i = 0; i < std::size(entries); ++i) {
         const double x = area.left() + double(i % 2) * 26;
         const double top = y + double(i / 2) * 4.5;
         p.fill(x, top + 0.4, 5, 3, entries[i].fill);
-        p.fill(x, top + 0.4, 5, 3, entries[i].over);
+        p.hatch(x, top + 0.4, 5, 3, entries[i].hatch, entries[i].over);
         p.frame(x, top + 0.4, 5, 3, entries[i].edge, 0.15);
         p.text(x + 6.5, top, entries[i].text, Qt::AlignLeft | Qt::AlignTop);
     }
