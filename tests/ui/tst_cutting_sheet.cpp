@@ -418,7 +418,7 @@ class CuttingSheetTest : public QObject {
         QCOMPARE(dialogs.printAsked, 0);
     }
 
-    void shiftF10OpensItFromTheLayoutPageOnly() {
+    void shiftF10OpensItOnTheLayoutPageOutsideFields() {
         TFrmCal& form = *window->form;
         QMenu* menu = form.findChild<QMenu*>(QStringLiteral("PreviewMenu"));
         QVERIFY(menu != nullptr);
@@ -430,6 +430,20 @@ class CuttingSheetTest : public QObject {
         QTest::keyClick(menu, Qt::Key_Escape);
         QTRY_VERIFY(!menu->isVisible());
         QCOMPARE(QApplication::focusWidget(), form.Button1);
+
+        // In a field it opens the field's own menu, as the Menu key does.
+        QMenu* fieldMenu = nullptr;
+        QTimer::singleShot(0, [&fieldMenu] {
+            fieldMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (fieldMenu != nullptr) {
+                fieldMenu->close();
+            }
+        });
+        form.Edit3->setFocus();
+        QTest::keyClick(form.Edit3, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(fieldMenu != nullptr);
+        QVERIFY(fieldMenu != menu);
+        QVERIFY(!menu->isVisible());
 
         form.PageControl1->setCurrentWidget(form.TabSheet2);
         form.Button2->setFocus();
