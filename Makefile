@@ -11,12 +11,16 @@ APT_PACKAGES := cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev \
 
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 SCREENSHOT_PACKAGES := imagemagick xdotool x11-utils
+# The core's cross builds: 64-bit ARM Linux under qemu, Windows under wine.
+CROSS_PACKAGES := g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 \
+  g++-mingw-w64-x86-64 wine64
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := str_to_float layout paper_price spine
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps fuzz-deps install-packages configure build test test-sanitize fuzz bench screenshot cutting-sheet run clean
+.PHONY: all deps fuzz-deps cross-deps install-packages configure build test test-sanitize \
+  test-cross fuzz bench screenshot cutting-sheet run clean
 
 all: build
 
@@ -25,6 +29,16 @@ deps:
 
 fuzz-deps:
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(FUZZ_PACKAGES)"
+
+# libgtest-dev:arm64 needs the arm64 architecture in dpkg; install-packages
+# then updates the package lists before installing.
+cross-deps:
+	@if ! dpkg --print-foreign-architectures | grep -qx arm64; then \
+	  echo "Adding the arm64 architecture"; \
+	  if [ "$$(id -u)" -eq 0 ]; then dpkg --add-architecture arm64; \
+	  else sudo dpkg --add-architecture arm64; fi; \
+	fi
+	@$(MAKE) --no-print-directory install-packages PACKAGES="$(CROSS_PACKAGES)"
 
 install-packages:
 	@missing=""; \
@@ -62,6 +76,11 @@ test-sanitize: deps
 	  TOLVANE_EXTENDED_OPERATIONS=400000 \
 	  ctest --output-on-failure -j $(JOBS)
 
+# The core suite and the figures on aarch64 (qemu) and Windows (MinGW, wine),
+# against the native build (build-aarch64/, build-mingw/).
+test-cross: configure cross-deps
+	BUILD=$(BUILD) GENERATOR=$(GENERATOR) JOBS=$(JOBS) tools/test_cross.sh
+
 # Each libFuzzer target for FUZZ_SECONDS, from the seeds in tests/fuzz/corpus.
 fuzz: fuzz-deps deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_FUZZ=ON
@@ -92,4 +111,4 @@ run: build
 	$(BUILD)/app/tolvane
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-aarch64 build-mingw

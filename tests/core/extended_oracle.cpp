@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#if (defined(__x86_64__) || defined(__i386__)) && __LDBL_MANT_DIG__ == 64 && defined(__GLIBC__)
+#if (defined(__x86_64__) || defined(__i386__)) && __LDBL_MANT_DIG__ == 64 && (defined(__GLIBC__) || defined(__MINGW32__))
 #define TOLVANE_X87_ORACLE 1
 #include <cmath>
 #endif
@@ -363,7 +363,7 @@ Vector computeWithHardware(Vector v) {
         break;
     }
     case Op::PowerOfTen: {
-        // glibc reads decimal text correctly rounded.
+        // The C library reads decimal text correctly rounded.
         const std::string text = "1e" + std::to_string(v.aux);
         v.value = fromHw(std::strtold(text.c_str(), nullptr));
         break;
