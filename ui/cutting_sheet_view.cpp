@@ -106,6 +106,7 @@ class PagePainter {
     void line(double x1, double y1, double x2, double y2) {
         FPainter.drawLine(at(x1, y1), at(x2, y2));
     }
+    void line(const QPointF& from, const QPointF& to) { line(from.x(), from.y(), to.x(), to.y()); }
     void fill(double x, double y, double w, double h, const QBrush& brush) {
         FPainter.fillRect(rect(x, y, w, h), brush);
     }
@@ -333,37 +334,34 @@ void drawSheet(PagePainter& p, const CuttingSheetPage& page, const QRectF& area)
     // Knife lines across the sheet, ticks and positions along the top and
     // left edges.
     p.setFont(2.6);
-    if (sheet.LengthCuts.size() <= MostDrawnCuts) {
-        const EdgeLabels labels = placeLabels(p, sheet.LengthCuts, x0, scale, true);
-        for (std::size_t i = 0; i < labels.Positions.size(); ++i) {
-            const double x = labels.Positions[i];
-            p.setPen(KnifeColour, 0.15, Qt::DashLine);
-            for (const auto& [from, to] : knifeSpans(sheet, sheet.LengthCuts[i], true)) {
-                p.line(x, y0 + from * scale, x, y0 + to * scale);
-            }
-            const int row = labels.Rows[i];
-            const double labelBottom = y0 - tick - (row > 0 ? labelHeight : 0);
-            p.setPen(KnifeColour, 0.15);
-            p.line(x, y0, x, row >= 0 ? labelBottom : y0 - tick);
-            if (row >= 0) {
-                p.text(x, labelBottom, labels.Texts[i], Qt::AlignHCenter | Qt::AlignBottom);
-            }
+    for (const bool along : {true, false}) {
+        const std::vector<std::int32_t>& cuts = along ? sheet.LengthCuts : sheet.WidthCuts;
+        if (cuts.size() > MostDrawnCuts) {
+            continue;
         }
-    }
-    if (sheet.WidthCuts.size() <= MostDrawnCuts) {
-        const EdgeLabels labels = placeLabels(p, sheet.WidthCuts, y0, scale, false);
+        // A cut's position runs from `start`; its label stands off `edge`.
+        const double start = along ? x0 : y0;
+        const double edge = along ? y0 : x0;
+        const double rowDepth = along ? labelHeight : widestWidthLabel + 1.0;
+        const auto at = [along](double position, double across) {
+            return along ? QPointF(position, across) : QPointF(across, position);
+        };
+        const EdgeLabels labels = placeLabels(p, cuts, start, scale, along);
         for (std::size_t i = 0; i < labels.Positions.size(); ++i) {
-            const double y = labels.Positions[i];
+            const double position = labels.Positions[i];
             p.setPen(KnifeColour, 0.15, Qt::DashLine);
-            for (const auto& [from, to] : knifeSpans(sheet, sheet.WidthCuts[i], false)) {
-                p.line(x0 + from * scale, y, x0 + to * scale, y);
+            for (const auto& [from, to] : knifeSpans(sheet, cuts[i], along)) {
+                p.line(at(position, edge + from * scale), at(position, edge + to * scale));
             }
             const int row = labels.Rows[i];
-            const double labelRight = x0 - tick - (row > 0 ? widestWidthLabel + 1.0 : 0);
+            const double labelEnd = edge - tick - (row > 0 ? rowDepth : 0);
             p.setPen(KnifeColour, 0.15);
-            p.line(x0, y, row >= 0 ? labelRight : x0 - tick, y);
+            p.line(at(position, edge), at(position, row >= 0 ? labelEnd : edge - tick));
             if (row >= 0) {
-                p.text(labelRight - 0.3, y, labels.Texts[i], Qt::AlignRight | Qt::AlignVCenter);
+                const QPointF anchor = at(position, along ? labelEnd : labelEnd - 0.3);
+                p.text(anchor.x(), anchor.y(), labels.Texts[i],
+                       along ? Qt::AlignHCenter | Qt::AlignBottom
+                             : Qt::AlignRight | Qt::AlignVCenter);
             }
         }
     }
