@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 APT_PACKAGES := cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei xvfb xauth \
   desktop-file-utils appstream qt6-translations-l10n libxcb1-dev openbox \
-  xdotool x11-utils
+  xdotool x11-utils poppler-utils
 
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 SCREENSHOT_PACKAGES := imagemagick xdotool x11-utils
@@ -21,7 +21,7 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 
 .PHONY: all deps fuzz-deps cross-deps install-packages configure build test test-sanitize \
-  test-cross fuzz bench screenshot run clean
+  test-cross fuzz bench screenshot cutting-sheet run clean
 
 all: build
 
@@ -102,6 +102,11 @@ bench: build
 screenshot: build
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(SCREENSHOT_PACKAGES)"
 	TOLVANE=$(BUILD)/app/tolvane tools/screenshot.sh docs/screenshot.png
+
+# docs/cutting_sheet.png: the picture the preview's menu copies, for a
+# guillotine layout with bleed and both grippers.
+cutting-sheet: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/tolvane_cutting_sheet_picture docs/cutting_sheet.png
 
 run: build
 	$(BUILD)/app/tolvane

@@ -80,6 +80,15 @@ bool NeedsConfirmation(const LayoutInputs& in) {
     return checkedDiv(usableArea, pieceArea) > 500;
 }
 
+std::string UtilisationText(const LayoutWorkingState& sizes, std::int64_t count) {
+    // Bled piece area against the usable area, not the whole sheet.
+    const Extended pieces =
+        checkedMul(checkedMul(sizes.FPieceLong, sizes.FPieceShort), static_cast<Extended>(count));
+    const Extended U = checkedDiv(pieces, checkedMul(sizes.FUsableLength, sizes.FUsableWidth));
+    const Extended percent = checkedMul(static_cast<Extended>(RoundUp(4, storeDouble(U))), 100);
+    return FloatToStr(percent);
+}
+
 LayoutResult CalculateLayout(const LayoutInputs& in, LayoutWorkingState& state) {
     DeriveSizes(in, state);
     const double L = state.FUsableLength;
@@ -117,11 +126,7 @@ LayoutResult CalculateLayout(const LayoutInputs& in, LayoutWorkingState& state) 
         formula += "+" + IntToStr(q(W, PL)) + "*" + IntToStr(q(static_cast<Extended>(R), PS));
     }
 
-    // Bled piece area against the usable area, not the whole sheet.
-    const Extended pieces = checkedMul(checkedMul(PL, PS), static_cast<Extended>(state.FBestCount));
-    const Extended U = checkedDiv(pieces, checkedMul(L, W));
-    const Extended percent = checkedMul(static_cast<Extended>(RoundUp(4, storeDouble(U))), 100);
-    result.Utilisation = FloatToStr(percent);
+    result.Utilisation = UtilisationText(state, state.FBestCount);
 
     result.Caption = "结果：" + formula + "=" + IntToStr(result.Count) + "   纸张利用率：" +
                      result.Utilisation + "%";

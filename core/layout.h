@@ -57,6 +57,10 @@ struct LayoutResult {
     std::string Caption; // the whole result line
 };
 
+// The utilisation text of `count` bled pieces on the usable area of `sizes`,
+// e.g. "90.22". Raises EInvalidOp for 0 / 0 when a usable side is 0.
+std::string UtilisationText(const LayoutWorkingState& sizes, std::int64_t count);
+
 // Sizes, search, formula, utilisation and result line for the inputs, left in
 // `state` as well. Raises EInvalidOp when a usable side is 0 (0 / 0 in the
 // utilisation); the sizes and the search are already in `state` by then.

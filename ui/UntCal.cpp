@@ -4,6 +4,7 @@
 #include "message_boxes.h"
 #include "floating_point_environment.h"
 #include "numeric.h"
+#include "preview_menu.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -121,6 +122,7 @@ TFrmCal::TFrmCal(QWidget* parent) : QWidget(parent) {
     nameForScreenReaders();
     wireEvents();
     new FormEvents(this);
+    new PreviewMenu(this);
     FrmCal = this;
 }
 

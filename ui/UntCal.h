@@ -4,6 +4,7 @@
 // The form wires its controls to the core and does no arithmetic itself.
 
 #include "controls.h"
+#include "cutting_sheet_view.h"
 #include "layout.h"
 #include "preview.h"
 #include "preview_panel.h"
@@ -12,6 +13,8 @@
 #include <QLocale>
 #include <QMargins>
 #include <QWidget>
+
+#include <optional>
 
 class QShortcut;
 
@@ -109,6 +112,11 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     // The layout calculation's working state, for reading.
     const LayoutWorkingState& layoutState() const { return *this; }
 
+    // What the preview shows, for the cutting sheet: none while it shows no
+    // layout; and whether that is the hint's guillotine layout.
+    const std::optional<ShownLayout>& shownLayout() const { return FShownLayout; }
+    bool showingGuillotine() const { return FShowingGuillotine; }
+
     // Where the notice label leads.
     static QString noticeUrl();
 
@@ -135,6 +143,7 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     std::vector<PieceBlock> FGuillotineBlocks;
     std::int64_t FGuillotineCount = 0;
     bool FShowingGuillotine = false;
+    std::optional<ShownLayout> FShownLayout;
 };
 
 // The one form of the application.

@@ -38,6 +38,7 @@ void TFrmCal::Button1Click(QObject* /*Sender*/) {
     FArrangementBlocks = PreviewBlocks(in, *this, outline);
     Panel1->pieces()->setBlocks(FArrangementBlocks);
     Label1->setCaption(QString::fromStdString(result.Caption));
+    FShownLayout = ShownLayout{in, layoutState(), Label1->Caption(), {}};
     offerGuillotineLayout(in, outline);
 }
 
@@ -67,6 +68,7 @@ void TFrmCal::offerGuillotineLayout(const LayoutInputs& in, const OutlineGeometr
         block.FirstTop = top + scaled(g.Top, outline.Height, W);
         FGuillotineBlocks.push_back(block);
     }
+    FShownLayout->Guillotine = layout;
     FGuillotineCount = layout.Count;
     describeGuillotineHint();
     GuillotineHint->show();
@@ -98,6 +100,7 @@ void TFrmCal::describeGuillotineHint() {
 
 void TFrmCal::ClearPreview() {
     Panel1->pieces()->clear();
+    FShownLayout.reset();
 }
 
 OutlineGeometry TFrmCal::placeOutline() {

@@ -1,0 +1,153 @@
+#include "preview_menu.h"
+
+#include "UntCal.h"
+#include "cutting_sheet_view.h"
+#include "message_boxes.h"
+#include "sheet_dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QShortcut>
+#include <QStandardPaths>
+
+namespace tolvane {
+
+PreviewMenu::PreviewMenu(TFrmCal* form)
+    : QObject(form), FForm(form), FMenu(new QMenu(form)),
+      FCopy(FMenu->addAction(QStringLiteral("复制排版图"))),
+      FPrint(FMenu->addAction(QStringLiteral("打印排版图…"))),
+      FExport(FMenu->addAction(QStringLiteral("导出 PDF…"))) {
+    setObjectName(QStringLiteral("PreviewMenu"));
+    FMenu->setObjectName(QStringLiteral("PreviewMenu"));
+    FCopy->setObjectName(QStringLiteral("CopyCuttingSheet"));
+    FPrint->setObjectName(QStringLiteral("PrintCuttingSheet"));
+    FExport->setObjectName(QStringLiteral("ExportCuttingSheetPdf"));
+    // The menu's actions are delivered from the event loop, so each runs
+    // guarded as the window's own handlers do.
+    connect(FCopy, &QAction::triggered, this,
+            [this] { deliverEvent(FForm, [this] { copyPicture(); }); });
+    connect(FPrint, &QAction::triggered, this,
+            [this] { deliverEvent(FForm, [this] { printSheet(); }); });
+    connect(FExport, &QAction::triggered, this,
+            [this] { deliverEvent(FForm, [this] { exportPdf(); }); });
+
+    form->Panel1->installEventFilter(this);
+    form->installEventFilter(this);
+    // Shift+F10 asks the focused control for its context menu, as the Menu
+    // key does: a field opens its own, anything else on the page ours.
+    auto* shiftF10 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), form);
+    connect(shiftF10, &QShortcut::activated, this, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr || focus->window() != FForm) {
+            focus = FForm;
+        }
+        const QPoint pos = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, pos, focus->mapToGlobal(pos));
+        QApplication::sendEvent(focus, &event);
+    });
+}
+
+bool PreviewMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ContextMenu) {
+        return false;
+    }
+    auto* request = static_cast<QContextMenuEvent*>(event);
+    if (watched == FForm->Panel1) {
+        popup(request->globalPos());
+        return true;
+    }
+    // A keyboard request that no control on the layout page took.
+    if (watched == FForm && request->reason() == QContextMenuEvent::Keyboard &&
+        FForm->PageControl1->currentWidget() == FForm->TabSheet1) {
+        popup(FForm->Panel1->mapToGlobal(FForm->Panel1->rect().center()));
+        return true;
+    }
+    return false;
+}
+
+void PreviewMenu::popup(const QPoint& globalPos) {
+    const bool shown = FForm->shownLayout().has_value();
+    for (QAction* action : {FCopy, FPrint, FExport}) {
+        action->setEnabled(shown);
+    }
+    FMenu->popup(globalPos);
+}
+
+std::optional<CuttingSheetPage> PreviewMenu::currentPage() const {
+    if (!FForm->shownLayout()) {
+        return std::nullopt;
+    }
+    return cuttingSheetPage(*FForm->shownLayout(), FForm->showingGuillotine(), FForm->font());
+}
+
+void PreviewMenu::copyPicture() {
+    if (const auto page = currentPage()) {
+        QApplication::clipboard()->setImage(cuttingSheetPicture(*page));
+    }
+}
+
+void PreviewMenu::printSheet() {
+    const auto page = currentPage();
+    if (!page) {
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("印刷开版"));
+    printer.setCreator(QStringLiteral("Tolvane"));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    if (!sheetDialogs().choosePrinter(FForm, printer)) {
+        return;
+    }
+    if (!drawCuttingSheet(printer, *page)) {
+        const QString target = printer.outputFileName().isEmpty()
+                                   ? printer.printerName()
+                                   : QDir::toNativeSeparators(printer.outputFileName());
+        messageBoxes().showError(FForm, QStringLiteral("打印排版图"),
+                                 QStringLiteral("无法打印排版图：“%1”没有接受这份作业。\n"
+                                                "请检查打印机或输出文件，然后再试一次。")
+                                     .arg(target));
+    }
+}
+
+void PreviewMenu::exportPdf() {
+    const auto page = currentPage();
+    if (!page) {
+        return;
+    }
+    const QString path = sheetDialogs().savePdfPath(FForm, suggestedPdfPath());
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString error = writeCuttingSheetPdf(*page, path);
+    if (!error.isEmpty()) {
+        messageBoxes().showError(FForm, QStringLiteral("导出 PDF"), error);
+        return;
+    }
+    // A folder that refused the file is not offered again.
+    FLastFolder = QFileInfo(path).absolutePath();
+}
+
+QString PreviewMenu::suggestedPdfPath() const {
+    QString folder = FLastFolder;
+    if (folder.isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+            folder = QDir::homePath();
+        }
+    }
+    const LayoutInputs& in = FForm->shownLayout() ? FForm->shownLayout()->Inputs : LayoutInputs{};
+    const QString name =
+        QStringLiteral("印刷开版_%1x%2_%3x%4.pdf").arg(in.SL).arg(in.SW).arg(in.PA).arg(in.PB);
+    return QDir(folder).filePath(name);
+}
+
+} // namespace tolvane

@@ -1,0 +1,52 @@
+#pragma once
+
+// The preview's context menu: the cutting sheet of the layout it shows,
+// copied as a picture, printed or exported as PDF. Opened by a right click
+// on the preview, or from the keyboard (the Menu key, Shift+F10) while the
+// focus is on the layout page and not in a field, which has its own menu.
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QAction;
+class QMenu;
+class QPoint;
+
+namespace tolvane {
+
+class TFrmCal;
+struct CuttingSheetPage;
+
+class PreviewMenu : public QObject {
+    Q_OBJECT
+  public:
+    explicit PreviewMenu(TFrmCal* form);
+
+    QMenu* menu() const { return FMenu; }
+
+    // What the three entries do; each reports its own failures in a box.
+    void copyPicture();
+    void printSheet();
+    void exportPdf();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void popup(const QPoint& globalPos);
+    // The page for what the preview shows now; none after a calculation
+    // that failed and left the preview empty.
+    std::optional<CuttingSheetPage> currentPage() const;
+    QString suggestedPdfPath() const;
+
+    TFrmCal* FForm;
+    QMenu* FMenu;
+    QAction* FCopy;
+    QAction* FPrint;
+    QAction* FExport;
+    QString FLastFolder; // for this run only
+};
+
+} // namespace tolvane

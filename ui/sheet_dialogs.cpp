@@ -1,0 +1,47 @@
+#include "sheet_dialogs.h"
+
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace tolvane {
+namespace {
+
+class QtSheetDialogs final : public SheetDialogs {
+  public:
+    QString savePdfPath(QWidget* parent, const QString& suggested) override {
+        QFileDialog dialog(parent, QStringLiteral("导出 PDF"), suggested,
+                           QStringLiteral("PDF 文件 (*.pdf)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        dialog.setWindowModality(Qt::ApplicationModal);
+        if (dialog.exec() != QDialog::Accepted) {
+            return QString();
+        }
+        return dialog.selectedFiles().value(0);
+    }
+
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(QStringLiteral("打印排版图"));
+        dialog.setWindowModality(Qt::ApplicationModal);
+        return dialog.exec() == QDialog::Accepted;
+    }
+};
+
+QtSheetDialogs realDialogs;
+SheetDialogs* installedDialogs = nullptr;
+
+} // namespace
+
+SheetDialogs& sheetDialogs() {
+    return installedDialogs != nullptr ? *installedDialogs
+                                       : static_cast<SheetDialogs&>(realDialogs);
+}
+
+void setSheetDialogs(SheetDialogs* dialogs) {
+    installedDialogs = dialogs;
+}
+
+} // namespace tolvane
