@@ -1,13 +1,13 @@
 #include "extended_oracle.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #if (defined(__x86_64__) || defined(__i386__)) && __LDBL_MANT_DIG__ == 64 && (defined(__GLIBC__) || defined(__MINGW32__))
 #define TOLVANE_X87_ORACLE 1
-#include <cmath>
 #endif
 
 namespace tolvane::oracle {
@@ -224,36 +224,54 @@ std::vector<Vector> randomInputs(std::uint64_t seed, std::size_t count) {
     return out;
 }
 
-Vector computeWithFloat80(Vector v) {
-    const Float80 a = v.a;
-    const Float80 b = v.b;
+namespace {
+
+// The operations of a vector in one number type: Float80, or the x87's own
+// long double through the same memory image.
+template <typename Number>
+struct Evaluation {
+    using Load = Number (*)(Float80);
+    using Store = Float80 (*)(Number);
+    Load load;
+    Store store;
+    Number (*fromDouble)(double);
+    Number (*fromInt64)(std::int64_t);
+    Number (*powerOfTen)(int);
+};
+
+template <typename Number>
+Vector compute(Vector v, const Evaluation<Number>& with) {
+    using std::fabs, std::trunc, std::rint, std::isnan, std::isinf, std::isfinite, std::signbit;
+    // Operands read from memory at run time: nothing can be folded.
+    const Number a = with.load(v.a);
+    const Number b = with.load(v.b);
     switch (v.op) {
     case Op::Add:
-        v.value = a + b;
+        v.value = with.store(a + b);
         break;
     case Op::Sub:
-        v.value = a - b;
+        v.value = with.store(a - b);
         break;
     case Op::Mul:
-        v.value = a * b;
+        v.value = with.store(a * b);
         break;
     case Op::Div:
-        v.value = a / b;
+        v.value = with.store(a / b);
         break;
     case Op::Compare:
         v.bits = compareBits(a == b, a < b, a <= b, a > b, a >= b, a != b);
         break;
     case Op::Negate:
-        v.value = -a;
+        v.value = with.store(-a);
         break;
     case Op::Abs:
-        v.value = fabs(a);
+        v.value = with.store(fabs(a));
         break;
     case Op::Trunc:
-        v.value = trunc(a);
+        v.value = with.store(trunc(a));
         break;
     case Op::Rint:
-        v.value = rint(a);
+        v.value = with.store(rint(a));
         break;
     case Op::ToDouble:
         v.bits = toBits(static_cast<double>(a));
@@ -267,14 +285,14 @@ Vector computeWithFloat80(Vector v) {
     case Op::FromDouble: {
         double d = 0;
         std::memcpy(&d, &v.aux, sizeof d);
-        v.value = Float80(d);
+        v.value = with.store(with.fromDouble(d));
         break;
     }
     case Op::FromInt64:
-        v.value = Float80(static_cast<std::int64_t>(v.aux));
+        v.value = with.store(with.fromInt64(static_cast<std::int64_t>(v.aux)));
         break;
     case Op::PowerOfTen:
-        v.value = powerOfTen(static_cast<int>(v.aux));
+        v.value = with.store(with.powerOfTen(static_cast<int>(v.aux)));
         break;
     case Op::Classify:
         v.bits = (isnan(a) ? 1u : 0u) | (isinf(a) ? 2u : 0u) | (isfinite(a) ? 4u : 0u) |
@@ -286,96 +304,46 @@ Vector computeWithFloat80(Vector v) {
     return v;
 }
 
-#ifdef TOLVANE_X87_ORACLE
-
-namespace {
-
-long double hw(Float80 x) {
-    long double h = 0;
-    std::memcpy(&h, &x, 10);
-    return h;
-}
-
-Float80 fromHw(long double h) {
-    Float80 x;
-    std::memcpy(static_cast<void*>(&x), &h, 10);
-    return x;
-}
-
 } // namespace
+
+Vector computeWithFloat80(Vector v) {
+    static const Evaluation<Float80> software{
+        [](Float80 x) { return x; },
+        [](Float80 x) { return x; },
+        [](double d) { return Float80(d); },
+        [](std::int64_t i) { return Float80(i); },
+        [](int n) { return powerOfTen(n); },
+    };
+    return compute(v, software);
+}
+
+#ifdef TOLVANE_X87_ORACLE
 
 bool hardwareIsX87() {
     return true;
 }
 
 Vector computeWithHardware(Vector v) {
-    // volatile keeps every operation on the FPU, with nothing folded.
-    volatile long double a = hw(v.a);
-    volatile long double b = hw(v.b);
-    switch (v.op) {
-    case Op::Add:
-        v.value = fromHw(a + b);
-        break;
-    case Op::Sub:
-        v.value = fromHw(a - b);
-        break;
-    case Op::Mul:
-        v.value = fromHw(a * b);
-        break;
-    case Op::Div:
-        v.value = fromHw(a / b);
-        break;
-    case Op::Compare:
-        v.bits = compareBits(a == b, a < b, a <= b, a > b, a >= b, a != b);
-        break;
-    case Op::Negate:
-        v.value = fromHw(-a);
-        break;
-    case Op::Abs:
-        v.value = fromHw(std::fabs(a));
-        break;
-    case Op::Trunc:
-        v.value = fromHw(std::trunc(a));
-        break;
-    case Op::Rint:
-        v.value = fromHw(std::rint(a));
-        break;
-    case Op::ToDouble:
-        v.bits = toBits(static_cast<double>(a));
-        break;
-    case Op::ToInt64:
-        v.bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(a));
-        break;
-    case Op::ToUInt64:
-        v.bits = static_cast<std::uint64_t>(a);
-        break;
-    case Op::FromDouble: {
-        volatile double d = 0;
-        double tmp = 0;
-        std::memcpy(&tmp, &v.aux, sizeof tmp);
-        d = tmp;
-        v.value = fromHw(static_cast<long double>(d));
-        break;
-    }
-    case Op::FromInt64: {
-        volatile std::int64_t i = static_cast<std::int64_t>(v.aux);
-        v.value = fromHw(static_cast<long double>(i));
-        break;
-    }
-    case Op::PowerOfTen: {
-        // The C library reads decimal text correctly rounded.
-        const std::string text = "1e" + std::to_string(v.aux);
-        v.value = fromHw(std::strtold(text.c_str(), nullptr));
-        break;
-    }
-    case Op::Classify:
-        v.bits = (std::isnan(a) ? 1u : 0u) | (std::isinf(a) ? 2u : 0u) |
-                 (std::isfinite(a) ? 4u : 0u) | (std::signbit(a) ? 8u : 0u);
-        break;
-    case Op::Count:
-        break;
-    }
-    return v;
+    static const Evaluation<long double> x87{
+        [](Float80 x) {
+            long double h = 0;
+            std::memcpy(&h, &x, 10);
+            return h;
+        },
+        [](long double h) {
+            Float80 x;
+            std::memcpy(static_cast<void*>(&x), &h, 10);
+            return x;
+        },
+        [](double d) { return static_cast<long double>(d); },
+        [](std::int64_t i) { return static_cast<long double>(i); },
+        [](int n) {
+            // The C library reads decimal text correctly rounded.
+            const std::string text = "1e" + std::to_string(n);
+            return std::strtold(text.c_str(), nullptr);
+        },
+    };
+    return compute(v, x87);
 }
 
 #else
