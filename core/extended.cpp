@@ -581,6 +581,8 @@ int compareWithPowerOfTen(std::uint64_t significand, int exponent, int n) {
 Float80 powerOfTen(int n) {
     if (n < 0)
         n = 0;
+    if (n <= 27) // exact, and common enough to spare building the table
+        return round(false, U128{0, smallPowerOfFive(n)}, n);
     if (n > kLargestPowerOfTen)
         return Float80::infinity();
     return powersOfTen()[std::size_t(n)];

@@ -23,20 +23,27 @@ Extended checkResult(Extended r, Extended a, Extended b) {
 // so that only the result can overflow or underflow.
 Extended scaleByPowerOfTen(Extended x, int p) {
     constexpr int kStep = 4000;
-    static const Extended kStepPower = powerOfTen(kStep);
     if (p >= 0) {
         while (p > kStep && isfinite(x) && x != 0) {
-            x *= kStepPower;
+            x *= powerOfTen(kStep);
             p -= kStep;
         }
         return x * powerOfTen(p);
     }
     int n = -p;
     while (n > kStep && x != 0) {
-        x /= kStepPower;
+        x /= powerOfTen(kStep);
         n -= kStep;
     }
     return x / powerOfTen(n);
+}
+
+// Whether x < 10^4900, the most the digits of a text may add up to. Below
+// 2^16277 that is clear without the power itself.
+bool belowAccumulatorLimit(Extended x) {
+    if (x.biasedExponent() < Extended::kExponentBias + 16277)
+        return true;
+    return x < powerOfTen(4900);
 }
 
 } // namespace
@@ -231,9 +238,8 @@ Extended StrToFloat(const std::string& S) {
     int fractionDigits = 0;
     const auto takeDigit = [&](char c, bool afterSeparator) {
         readSomething = true;
-        static const Extended kAccumulatorLimit = powerOfTen(4900);
         const Extended next = whole * 10 + (c - '0');
-        if (isfinite(next) && next < kAccumulatorLimit) {
+        if (isfinite(next) && belowAccumulatorLimit(next)) {
             whole = next;
             if (afterSeparator)
                 ++fractionDigits;
