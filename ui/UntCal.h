@@ -141,7 +141,6 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     // switch between them without searching again.
     std::vector<PieceBlock> FArrangementBlocks;
     std::vector<PieceBlock> FGuillotineBlocks;
-    std::int64_t FGuillotineCount = 0;
     bool FShowingGuillotine = false;
     std::optional<ShownLayout> FShownLayout;
 };

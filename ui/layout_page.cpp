@@ -69,7 +69,6 @@ void TFrmCal::offerGuillotineLayout(const LayoutInputs& in, const OutlineGeometr
         FGuillotineBlocks.push_back(block);
     }
     FShownLayout->Guillotine = layout;
-    FGuillotineCount = layout.Count;
     describeGuillotineHint();
     GuillotineHint->show();
 }
@@ -85,11 +84,13 @@ void TFrmCal::GuillotineHintClick(QObject* /*Sender*/) {
 
 void TFrmCal::describeGuillotineHint() {
     // The result line keeps the arrangement's count, so the hint has to say
-    // when the preview shows something else.
+    // when the preview shows something else. The hint is shown only with a
+    // guillotine layout on record.
+    const std::int64_t count = FShownLayout->Guillotine.Count;
     const QString hint =
         FShowingGuillotine
-            ? QStringLiteral("提示：正在显示另一种切法（%1 张），单击返回").arg(FGuillotineCount)
-            : QStringLiteral("提示：另一种切法可开 %1 张").arg(FGuillotineCount);
+            ? QStringLiteral("提示：正在显示另一种切法（%1 张），单击返回").arg(count)
+            : QStringLiteral("提示：另一种切法可开 %1 张").arg(count);
     const QString key = GuillotineHintKey->key().toString(QKeySequence::NativeText);
     GuillotineHint->setCaption(hint);
     GuillotineHint->setAccessibleName(hint);
