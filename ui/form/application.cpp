@@ -4,8 +4,10 @@
 #include "message_boxes.h"
 #include "floating_point_environment.h"
 #include "numeric.h"
+#include "platform_services.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QPixmap>
@@ -20,8 +22,17 @@ void setUpApplication(QApplication& application) {
     application.setDesktopFileName(QStringLiteral("org.tolvane.Tolvane"));
     // Naming the format spares probing every image plugin at start-up.
     application.setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icons/tolvane-32.png"), "PNG")));
-    installQtTranslation(application, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    installQtTranslation(application, qtTranslationsDirectory());
     applyLocaleDecimalSeparator();
+    watchRegionalSettings(&application, [] { applyLocaleDecimalSeparator(); });
+}
+
+QString qtTranslationsDirectory() {
+    // A self-contained build carries the translation inside the program.
+    const QString builtIn = QStringLiteral(":/translations");
+    return QFileInfo::exists(builtIn + QStringLiteral("/qtbase_zh_CN.qm"))
+               ? builtIn
+               : QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
 QTranslator* installQtTranslation(QCoreApplication& application, const QString& directory) {

@@ -75,11 +75,11 @@ void giveFixedFrame(QWidget* window) {
 }
 
 QStringList windowFontFamilies() {
-    // "MS Sans Serif" has no Chinese. Windows 8.1 and later have Microsoft
-    // YaHei UI, Vista and 7 Microsoft YaHei, every Chinese Windows SimSun;
-    // after these Qt tries its own list for the script.
+    // "MS Sans Serif" has no Chinese. Microsoft YaHei UI comes with every
+    // Windows 10 and 11, SimSun with every Chinese one; after these Qt tries
+    // its own list for the script.
     return {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft YaHei UI"),
-            QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun")};
+            QStringLiteral("SimSun")};
 }
 
 } // namespace tolvane
