@@ -22,8 +22,15 @@
 #include <optional>
 #include <set>
 
+#ifdef Q_OS_WIN
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace tolvane;
 using tolvane::test::Window;
@@ -53,6 +60,62 @@ class DialogDouble : public SheetDialogs {
     int printAsked = 0;
 };
 
+#ifdef Q_OS_WIN
+// Windows has no poppler here. Under wine, a Linux program starts by its
+// Unix path and takes Unix paths; but wine neither waits for it nor hands
+// back its output, so it writes into a file, renamed once whole, which is
+// awaited here.
+QString wineName(const char* function, const QString& path) {
+    using Convert = void* (*)(const void*);
+    const auto convert = reinterpret_cast<Convert>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), function)));
+    if (convert == nullptr) {
+        qFatal("reading the PDF back needs wine and poppler-utils");
+    }
+    const bool toUnix = qstrcmp(function, "wine_get_unix_file_name") == 0;
+    const QString native = QDir::toNativeSeparators(path);
+    const QByteArray posix = QFile::encodeName(path);
+    void* converted = toUnix ? convert(native.utf16()) : convert(posix.constData());
+    if (converted == nullptr) {
+        return QString();
+    }
+    const QString name = toUnix ? QFile::decodeName(static_cast<const char*>(converted))
+                                : QString::fromWCharArray(static_cast<const wchar_t*>(converted));
+    HeapFree(GetProcessHeap(), 0, converted);
+    return name;
+}
+
+QString hostPath(const QString& path) {
+    return wineName("wine_get_unix_file_name", path);
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+    const QString tool = QStringLiteral("/usr/bin/") + program;
+    if (!QFile::exists(wineName("wine_get_dos_file_name", tool))) {
+        qFatal("%s is missing: make test installs poppler-utils", qPrintable(program));
+    }
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("output"));
+    const QString script = QStringLiteral("out=$1; shift; \"$@\" > \"$out.part\"; mv \"$out.part\" \"$out\"");
+    if (!QProcess::startDetached(wineName("wine_get_dos_file_name", QStringLiteral("/bin/sh")),
+                                 QStringList{QStringLiteral("-c"), script, QStringLiteral("sh"),
+                                             hostPath(output), tool} +
+                                     arguments)) {
+        qFatal("wine cannot start %s", qPrintable(program));
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(output) && waited.elapsed() < 30000) {
+        QThread::msleep(20);
+    }
+    QFile file(output);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+#else
+QString hostPath(const QString& path) {
+    return path;
+}
+
 QString run(const QString& program, const QStringList& arguments) {
     const QString found = QStandardPaths::findExecutable(program);
     if (found.isEmpty()) {
@@ -63,9 +126,11 @@ QString run(const QString& program, const QStringList& arguments) {
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+#endif
 
 QString pdfText(const QString& path) {
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), hostPath(path), QStringLiteral("-")});
 }
 
 QString simplified(const QString& text) {
@@ -127,8 +192,39 @@ QSize pageSizeAt72Dpi(const QString& pdf, const QString& folder) {
     const QString stem = QDir(folder).filePath(QStringLiteral("page"));
     run(QStringLiteral("pdftoppm"),
         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
-         QStringLiteral("-singlefile"), pdf, stem});
+         QStringLiteral("-singlefile"), hostPath(pdf), hostPath(stem)});
     return QImage(stem + QStringLiteral(".png")).size();
+}
+
+#ifdef Q_OS_WIN
+// Windows refuses to write over a read-only file to everyone, and lets
+// anyone add files to a folder; the folder is locked by its file.
+bool lockFolder(const QString& folder, const QString& file) {
+    Q_UNUSED(folder);
+    return SetFileAttributesW(reinterpret_cast<const wchar_t*>(
+                                  QDir::toNativeSeparators(file).utf16()),
+                              FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+bool unlockFolder(const QString& folder, const QString& file) {
+    Q_UNUSED(folder);
+    return SetFileAttributesW(reinterpret_cast<const wchar_t*>(
+                                  QDir::toNativeSeparators(file).utf16()),
+                              FILE_ATTRIBUTE_NORMAL) != 0;
+}
+
+// The tests may write as they are.
+class Unprivileged {
+  public:
+    Unprivileged() {}
+};
+#else
+bool lockFolder(const QString& folder, const QString& /*file*/) {
+    return chmod(QFile::encodeName(folder).constData(), 0555) == 0;
+}
+
+bool unlockFolder(const QString& folder, const QString& /*file*/) {
+    return chmod(QFile::encodeName(folder).constData(), 0755) == 0;
 }
 
 // While it lives, the process writes files as an unprivileged user, so that
@@ -150,6 +246,7 @@ class Unprivileged {
   private:
     bool FWasRoot;
 };
+#endif
 
 } // namespace
 
@@ -352,7 +449,7 @@ class CuttingSheetTest : public QObject {
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("the older sheet");
         }
-        QVERIFY(chmod(QFile::encodeName(locked).constData(), 0555) == 0);
+        QVERIFY(lockFolder(locked, old));
 
         const QString missing = folder->filePath(QStringLiteral("no such folder/sheet.pdf"));
         for (const QString& path : {old, missing}) {
@@ -371,7 +468,7 @@ class CuttingSheetTest : public QObject {
                              .arg(QDir::toNativeSeparators(path))),
                      qPrintable(message));
         }
-        QVERIFY(chmod(QFile::encodeName(locked).constData(), 0755) == 0);
+        QVERIFY(unlockFolder(locked, old));
         QFile file(old);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("the older sheet"));
