@@ -20,6 +20,8 @@ CROSS_PACKAGES := g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64 dpkg-dev googletest wine64 python3 unzip \
   imagemagick
 WINDOWS_BUILD ?= build-windows
+WINESERVER_STOP = WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine \
+  $$(command -v wineserver || echo /usr/lib/wine/wineserver) -k
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := str_to_float layout paper_price spine
 SANITIZE_BUILD ?= build-sanitize
@@ -110,12 +112,15 @@ windows: windows-qt
 
 # docs/screenshot-windows.png: the real tolvane.exe under wine and openbox,
 # on a private Xvfb display, checked as test-windows checks it.
+# The prefix's wine session ends in between: its desktop would stay on the
+# display it started on.
 screenshot-windows: windows
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(SCREENSHOT_PACKAGES) openbox xvfb"
 	tools/wine_prefix.sh $(WINDOWS_BUILD)/wine
+	$(WINESERVER_STOP)
 	tools/check_windows_window.sh $(WINDOWS_BUILD)/app/tolvane.exe $(WINDOWS_BUILD)/wine \
 	  docs/screenshot-windows.png
-	WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine $$(command -v wineserver || echo /usr/lib/wine/wineserver) -k
+	$(WINESERVER_STOP)
 
 # The whole suite, the window in real windows and the figures, built for
 # Windows and run under wine (build-windows/).

@@ -10,6 +10,7 @@
 # PICTURE, when given, receives the window as it opened, for the README.
 # Needs Xvfb, openbox, xdotool, xwininfo, xprop and ImageMagick.
 set -uo pipefail
+source "$(dirname "$0")/private_display.sh"
 
 if [ $# -lt 2 ]; then
   echo "usage: $0 EXE WINEPREFIX [PICTURE]" >&2
@@ -41,11 +42,8 @@ fail() {
   failed=1
 }
 
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 30 number < "$work/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=:$number
+start_private_display 1024x768 || { echo "FAIL: Xvfb did not start"; exit 1; }
+xvfb_pid=$private_display_pid
 openbox --sm-disable > "$work/openbox.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 50); do

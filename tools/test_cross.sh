@@ -21,6 +21,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 root=$(pwd)
+source tools/private_display.sh
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(aarch64 windows)
@@ -77,16 +78,8 @@ trap stop_wine EXIT
 # Windows desktop has one: without it wine waits two seconds for each
 # closed window to be withdrawn. Sets DISPLAY.
 start_display() {
-  local fifo
-  fifo=$(mktemp -u "${TMPDIR:-/tmp}/tolvane-xvfb.XXXXXX")
-  mkfifo "$fifo" || return 1
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$fifo" > /dev/null 2>&1 &
-  xvfb_pid=$!
-  local number
-  read -r -t 30 number < "$fifo"
-  rm -f "$fifo"
-  [ -n "$number" ] || return 1
-  export DISPLAY=:$number
+  start_private_display 1280x1024 || return 1
+  xvfb_pid=$private_display_pid
   openbox --sm-disable > /dev/null 2>&1 &
   openbox_pid=$!
   local tries
