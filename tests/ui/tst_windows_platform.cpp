@@ -1,19 +1,25 @@
 // The window on Windows, with Qt's windows platform: the frame Windows
 // gives it, the decimal separator from the regional settings, the notice
-// opened through the shell and the font with Chinese.
+// opened through the shell, the font with Chinese and the system's save
+// dialog, which leaves nothing in the registry.
 
 #include "application.h"
 #include "platform_services.h"
+#include "sheet_dialogs.h"
 #include "window_fixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRawFont>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextLayout>
 
 #include <windows.h>
+
+#include <commdlg.h>
+#include <dlgs.h>
 
 using namespace tolvane;
 using tolvane::test::Window;
@@ -85,6 +91,52 @@ class ProtocolHandler {
     QString FOld;
     bool FReplaced = false;
 };
+
+bool qtSettingsInRegistry() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\QtProject", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    RegCloseKey(key);
+    return true;
+}
+
+QString dialogText(HWND dialog, UINT message) {
+    wchar_t text[MAX_PATH] = {};
+    SendMessageW(dialog, message, MAX_PATH, reinterpret_cast<LPARAM>(text));
+    return QDir::fromNativeSeparators(QString::fromWCharArray(text));
+}
+
+// Answers the system's save dialog titled `title` once it is up: records
+// the folder and the name it offers, types `name` (nothing: cancels) and
+// presses the button, as a user does.
+void answerSaveDialog(const QString& title, const QString& name, QStringList* offered,
+                      int attemptsLeft = 500) {
+    QTimer::singleShot(10, [=] {
+        const HWND dialog =
+            FindWindowW(L"#32770", reinterpret_cast<const wchar_t*>(title.utf16()));
+        if (dialog == nullptr || !IsWindowVisible(dialog)) {
+            if (attemptsLeft > 0) {
+                answerSaveDialog(title, name, offered, attemptsLeft - 1);
+            } else if (QWidget* modal = QApplication::activeModalWidget()) {
+                // Some other dialog came: closed, so the test fails and goes on.
+                modal->close();
+            }
+            return;
+        }
+        *offered << dialogText(dialog, CDM_GETFOLDERPATH) << dialogText(dialog, CDM_GETSPEC);
+        if (name.isEmpty()) {
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        const QString native = QDir::toNativeSeparators(name);
+        const auto* text = reinterpret_cast<const wchar_t*>(native.utf16());
+        SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(text));
+        SendMessageW(dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(text));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+}
 
 } // namespace
 
@@ -217,6 +269,30 @@ class WindowsPlatformTest : public QObject {
         for (const QString& family : used) {
             QVERIFY2(chineseFonts.contains(family), qPrintable(used.join(QStringLiteral(", "))));
         }
+    }
+
+    void pdfIsSavedThroughTheSystemsDialogWithoutSettings_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("a name without suffix") << "排版图" << "排版图.pdf";
+        QTest::newRow("cancelled") << "" << "";
+    }
+    void pdfIsSavedThroughTheSystemsDialogWithoutSettings() {
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\QtProject");
+        QVERIFY(!qtSettingsInRegistry());
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString suggested = folder.filePath(QStringLiteral("印刷开版_1194x889_285x210.pdf"));
+
+        QStringList offered;
+        answerSaveDialog(QStringLiteral("导出 PDF"), typed.isEmpty() ? QString() : typed, &offered);
+        const QString path = sheetDialogs().savePdfPath(window->form.get(), suggested);
+
+        QCOMPARE(offered, (QStringList{folder.path(), QFileInfo(suggested).fileName()}));
+        QCOMPARE(path, chosen.isEmpty() ? QString() : folder.filePath(chosen));
+        QVERIFY(!qtSettingsInRegistry());
     }
 
   private:

@@ -1,6 +1,7 @@
 #include "sheet_dialogs.h"
 
-#include <QFileDialog>
+#include "platform_services.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -10,16 +11,8 @@ namespace {
 class QtSheetDialogs final : public SheetDialogs {
   public:
     QString savePdfPath(QWidget* parent, const QString& suggested) override {
-        QFileDialog dialog(parent, QStringLiteral("导出 PDF"), suggested,
-                           QStringLiteral("PDF 文件 (*.pdf)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(QStringLiteral("pdf"));
-        dialog.setWindowModality(Qt::ApplicationModal);
-        if (dialog.exec() != QDialog::Accepted) {
-            return QString();
-        }
-        return dialog.selectedFiles().value(0);
+        return askSaveFileName(parent, QStringLiteral("导出 PDF"), suggested,
+                               QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
     }
 
     bool choosePrinter(QWidget* parent, QPrinter& printer) override {

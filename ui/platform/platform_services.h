@@ -36,6 +36,14 @@ void openWebAddress(QWidget* owner, const QString& address);
 // window of fixed size: no sizing border and no maximise button.
 void giveFixedFrame(QWidget* window);
 
+// Asks where to save a file, in a modal dialog titled `title` over
+// `parent`, starting from `suggested`, offering files of `filterName`
+// (for example "PDF 文件 (*.pdf)") and adding `suffix` to a name without
+// one. Returns the chosen path, or an empty text when the user cancelled.
+// The dialog keeps no history: the program writes no settings.
+QString askSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                        const QString& filterName, const QString& suffix);
+
 // The window font's families: the design font, then fonts of the system
 // with the Chinese characters that the design font lacks, in the order they
 // are tried.

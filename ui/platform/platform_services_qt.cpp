@@ -1,6 +1,7 @@
 #include "platform_services.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QLocale>
 #include <QUrl>
 
@@ -21,6 +22,19 @@ void openWebAddress(QWidget* /*owner*/, const QString& address) {
 
 void giveFixedFrame(QWidget* /*window*/) {
     // The window flags and the fixed size say it all to X11 managers.
+}
+
+QString askSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                        const QString& filterName, const QString& suffix) {
+    QFileDialog dialog(parent, title, suggested, filterName);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted) {
+        return QString();
+    }
+    return dialog.selectedFiles().value(0);
 }
 
 QStringList windowFontFamilies() {

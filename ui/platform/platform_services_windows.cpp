@@ -2,12 +2,17 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QWidget>
 
 #include <windows.h>
 
+#include <commdlg.h>
 #include <shellapi.h>
+
+#include <vector>
 
 namespace tolvane {
 namespace {
@@ -72,6 +77,34 @@ void giveFixedFrame(QWidget* window) {
     // Without it Qt gives every top-level window a sizing border, which
     // only refuses the new size once the user drags it.
     window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+}
+
+QString askSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                        const QString& filterName, const QString& suffix) {
+    // The system's own dialog: Qt's would keep its history in the registry.
+    const QFileInfo start(QDir::toNativeSeparators(suggested));
+    const QString folder = QDir::toNativeSeparators(start.absolutePath());
+    // "PDF 文件 (*.pdf)": the whole is shown, the part in brackets matches.
+    const QString pattern = filterName.section(QLatin1Char('('), -1).section(QLatin1Char(')'), 0, 0);
+    const QString filter = filterName + QChar() + pattern + QChar() + QChar();
+
+    std::vector<wchar_t> file(32768, L'\0');
+    start.fileName().toWCharArray(file.data());
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = parent != nullptr ? reinterpret_cast<HWND>(parent->window()->winId()) : nullptr;
+    dialog.lpstrFilter = reinterpret_cast<const wchar_t*>(filter.utf16());
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = DWORD(file.size());
+    dialog.lpstrInitialDir = reinterpret_cast<const wchar_t*>(folder.utf16());
+    dialog.lpstrTitle = reinterpret_cast<const wchar_t*>(title.utf16());
+    dialog.lpstrDefExt = reinterpret_cast<const wchar_t*>(suffix.utf16());
+    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+                   OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameW(&dialog)) {
+        return QString();
+    }
+    return QDir::fromNativeSeparators(QString::fromWCharArray(file.data()));
 }
 
 QStringList windowFontFamilies() {
