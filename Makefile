@@ -21,7 +21,7 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 
 .PHONY: all deps fuzz-deps cross-deps install-packages configure build test test-sanitize \
-  test-cross fuzz bench screenshot cutting-sheet run clean
+  test-cross fuzz bench screenshot cutting-sheet comparison-picture run clean
 
 all: build
 
@@ -107,6 +107,10 @@ screenshot: build
 # guillotine layout with bleed and both grippers.
 cutting-sheet: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/tolvane_cutting_sheet_picture docs/cutting_sheet.png
+
+# docs/comparison.png: the sheet comparison window with a typed job.
+comparison-picture: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/tolvane_comparison_picture docs/comparison.png
 
 run: build
 	$(BUILD)/app/tolvane

@@ -404,8 +404,9 @@ class CuttingSheetTest : public QObject {
             entries << action->text();
             QVERIFY(action->isEnabled());
         }
-        QCOMPARE(entries, (QStringList{QStringLiteral("复制排版图"), QStringLiteral("打印排版图…"),
-                                       QStringLiteral("导出 PDF…")}));
+        QCOMPARE(entries,
+                 (QStringList{QStringLiteral("选纸比较…"), QString(), QStringLiteral("复制排版图"),
+                              QStringLiteral("打印排版图…"), QStringLiteral("导出 PDF…")}));
         clickEntry(menu, "CopyCuttingSheet");
         QVERIFY(!menu->isVisible());
         // A4 landscape at 150 dots per inch.
@@ -471,16 +472,19 @@ class CuttingSheetTest : public QObject {
         QCOMPARE(window->boxes.errors.size(), 1);
         QMenu* menu = openMenuByRightClick();
         QVERIFY(menu->isVisible());
-        for (const QAction* action : menu->actions()) {
-            QVERIFY(!action->isEnabled());
+        for (const char* name :
+             {"CopyCuttingSheet", "PrintCuttingSheet", "ExportCuttingSheetPdf"}) {
+            QVERIFY(!menu->findChild<QAction*>(QLatin1String(name))->isEnabled());
         }
+        // The comparison needs no shown layout.
+        QVERIFY(menu->findChild<QAction*>(QStringLiteral("CompareSheets"))->isEnabled());
         QTest::keyClick(menu, Qt::Key_Escape);
         QTRY_VERIFY(!menu->isVisible());
 
         window->pasteOver("Edit7", QStringLiteral("0"));
         menu = openMenuByRightClick();
         QVERIFY(menu->isVisible());
-        QVERIFY(menu->actions().value(0)->isEnabled());
+        QVERIFY(menu->findChild<QAction*>(QStringLiteral("CopyCuttingSheet"))->isEnabled());
         clickEntry(menu, "CopyCuttingSheet");
         QVERIFY(!QApplication::clipboard()->image().isNull());
         QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet1);

@@ -3,6 +3,7 @@
 #include "UntCal.h"
 #include "cutting_sheet_view.h"
 #include "message_boxes.h"
+#include "sheet_comparison_window.h"
 #include "sheet_dialogs.h"
 
 #include <QAction>
@@ -22,11 +23,25 @@ namespace tolvane {
 
 PreviewMenu::PreviewMenu(TFrmCal* form)
     : QObject(form), FForm(form), FMenu(new QMenu(form)),
+      FCompare(FMenu->addAction(QStringLiteral("选纸比较…"))),
       FCopy(FMenu->addAction(QStringLiteral("复制排版图"))),
       FPrint(FMenu->addAction(QStringLiteral("打印排版图…"))),
       FExport(FMenu->addAction(QStringLiteral("导出 PDF…"))) {
     setObjectName(QStringLiteral("PreviewMenu"));
     FMenu->setObjectName(QStringLiteral("PreviewMenu"));
+    FMenu->insertSeparator(FCopy);
+    FCompare->setObjectName(QStringLiteral("CompareSheets"));
+    // The entry's key works wherever the focus is on the layout page, and
+    // only there; the menu shows it beside the entry.
+    FCompare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    form->addAction(FCompare);
+    const auto onLayoutPage = [this] {
+        FCompare->setEnabled(FForm->PageControl1->currentWidget() == FForm->TabSheet1);
+    };
+    onLayoutPage();
+    connect(form->PageControl1, &QTabWidget::currentChanged, this, onLayoutPage);
+    connect(FCompare, &QAction::triggered, this,
+            [this] { deliverEvent(FForm, [this] { compareSheets(); }); });
     FCopy->setObjectName(QStringLiteral("CopyCuttingSheet"));
     FPrint->setObjectName(QStringLiteral("PrintCuttingSheet"));
     FExport->setObjectName(QStringLiteral("ExportCuttingSheetPdf"));
@@ -79,6 +94,10 @@ void PreviewMenu::popup(const QPoint& globalPos) {
         action->setEnabled(shown);
     }
     FMenu->popup(globalPos);
+}
+
+void PreviewMenu::compareSheets() {
+    sheetComparison(FForm)->open();
 }
 
 std::optional<CuttingSheetPage> PreviewMenu::currentPage() const {

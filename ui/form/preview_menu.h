@@ -1,7 +1,8 @@
 #pragma once
 
-// The preview's context menu: the cutting sheet of the layout it shows,
-// copied as a picture, printed or exported as PDF. Opened by a right click
+// The preview's context menu: the sheet comparison window (also Ctrl+K on
+// the layout page), and the cutting sheet of the layout it shows, copied as
+// a picture, printed or exported as PDF. Opened by a right click
 // on the preview, or from the keyboard (the Menu key, Shift+F10) while the
 // focus is on the layout page and not in a field, which has its own menu.
 
@@ -26,7 +27,9 @@ class PreviewMenu : public QObject {
 
     QMenu* menu() const { return FMenu; }
 
-    // What the three entries do; each reports its own failures in a box.
+    // Opens the comparison window for the layout page's job.
+    void compareSheets();
+    // What the cutting-sheet entries do; each reports its own failures in a box.
     void copyPicture();
     void printSheet();
     void exportPdf();
@@ -43,6 +46,7 @@ class PreviewMenu : public QObject {
 
     TFrmCal* FForm;
     QMenu* FMenu;
+    QAction* FCompare;
     QAction* FCopy;
     QAction* FPrint;
     QAction* FExport;
