@@ -332,14 +332,30 @@ class LayoutPageTest : public QObject {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("right click on the preview") << "right click" << "Panel1" << "PreviewMenu";
-        QTest::newRow("right click on a label") << "right click" << "Label2" << "";
-        QTest::newRow("right click on the result line") << "right click" << "Label1" << "";
-        QTest::newRow("right click on a group box") << "right click" << "GroupBox3" << "";
-        QTest::newRow("right click on the page") << "right click" << "TabSheet1" << "";
-        QTest::newRow("Menu key on the calculate button") << "menu key" << "Button1" << "PreviewMenu";
-        QTest::newRow("Shift+F10 on the page tabs") << "shift f10" << "PageControl1" << "PreviewMenu";
-        QTest::newRow("Menu key in a field") << "menu key" << "Edit3" << "qt_edit_menu";
+        QTest::newRow("right click on the preview") << "right click"
+                                                    << "Panel1"
+                                                    << "PreviewMenu";
+        QTest::newRow("right click on a label") << "right click"
+                                                << "Label2"
+                                                << "";
+        QTest::newRow("right click on the result line") << "right click"
+                                                        << "Label1"
+                                                        << "";
+        QTest::newRow("right click on a group box") << "right click"
+                                                    << "GroupBox3"
+                                                    << "";
+        QTest::newRow("right click on the page") << "right click"
+                                                 << "TabSheet1"
+                                                 << "";
+        QTest::newRow("Menu key on the calculate button") << "menu key"
+                                                          << "Button1"
+                                                          << "PreviewMenu";
+        QTest::newRow("Shift+F10 on the page tabs") << "shift f10"
+                                                    << "PageControl1"
+                                                    << "PreviewMenu";
+        QTest::newRow("Menu key in a field") << "menu key"
+                                             << "Edit3"
+                                             << "qt_edit_menu";
     }
     void previewMenuOpensOnlyFromThePreviewAndTheKeyboard() {
         QFETCH(QString, how);
@@ -365,7 +381,7 @@ class LayoutPageTest : public QObject {
             // Near the bottom-left corner: the background of a container,
             // the text of a label.
             const QPoint at = target->inherits("QLabel") ? target->rect().center()
-                                                          : QPoint(3, target->height() - 4);
+                                                         : QPoint(3, target->height() - 4);
             const QPoint inForm = target->mapTo(&form, at);
             QCOMPARE(form.childAt(inForm), target);
             QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, inForm);
