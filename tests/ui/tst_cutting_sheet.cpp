@@ -481,6 +481,26 @@ class CuttingSheetTest : public QObject {
             QStringLiteral("这一版共需 99999999 刀，多于 5000 刀，刀序不逐刀列出，无法导出。"));
     }
 
+    // Where an edge's labels cannot all stand, the sheet says so and labels
+    // none of that edge, rather than some; the other edge keeps its labels.
+    void aCrowdedEdgeSaysSoOnTheSheet() {
+        const LayoutInputs in = enter({"5000", "300", "95", "60", "2", "0", "0"});
+        const QString pdf = folder->filePath(QStringLiteral("crowded.pdf"));
+        dialogs.pdfAnswer = pdf;
+        chooseFromMenu("ExportCuttingSheetPdf");
+        QVERIFY(withoutSpaces(pdfText(pdf))
+                    .contains(QStringLiteral("上边刀位太密，不逐一标注，以刀序为准。")));
+        QStringList labels{QString::number(in.SL), QString::number(in.SW)};
+        for (const std::int32_t y : sheetFor(in, false).WidthCuts) {
+            labels << QString::number(y);
+        }
+        QStringList drawn;
+        for (const PrintedNumber& n : drawingNumbers(pdf)) {
+            drawn << n.text;
+        }
+        QCOMPARE(sorted(drawn), sorted(labels));
+    }
+
     void printingGoesOverTheSamePages() {
         const LayoutInputs in = enter({"889", "1194", "90", "54", "3", "0", "0"});
         QTest::mouseClick(window->form->GuillotineHint, Qt::LeftButton);

@@ -362,20 +362,22 @@ const EdgeLabelStyle LeftStyles[] = {{1, false}, {2, false}, {2, false}, {2, fal
 SheetDrawing layOutSheetDrawing(const CuttingSheetPage& page, QPaintDevice& device) {
     const Measure measure(page.Font, device, scaleOf(device));
     const CuttingSheet& sheet = page.Sheet;
-    SheetDrawing drawing;
-    drawing.TopDrawn = sheet.LengthCuts.size() <= MostDrawnCuts;
-    drawing.LeftDrawn = sheet.WidthCuts.size() <= MostDrawnCuts;
+    const bool topDrawn = sheet.LengthCuts.size() <= MostDrawnCuts;
+    const bool leftDrawn = sheet.WidthCuts.size() <= MostDrawnCuts;
     const std::vector<std::int32_t> none;
-    const std::vector<std::int32_t>& along = drawing.TopDrawn ? sheet.LengthCuts : none;
-    const std::vector<std::int32_t>& across = drawing.LeftDrawn ? sheet.WidthCuts : none;
+    const std::vector<std::int32_t>& along = topDrawn ? sheet.LengthCuts : none;
+    const std::vector<std::int32_t>& across = leftDrawn ? sheet.WidthCuts : none;
     const double SL = std::max(1, sheet.SheetLength);
     const double SW = std::max(1, sheet.SheetWidth);
-    const std::size_t levels = std::size(TopStyles);
-    for (std::size_t level = 0; level < levels; ++level) {
-        // The depth the labels need sets the room left for the sheet, so
-        // the positions are measured afresh for every style tried.
-        const std::vector<EdgeLabel> sizes = edgeLabels(along, measure, 0, 0);
-        const std::vector<EdgeLabel> leftSizes = edgeLabels(across, measure, 0, 0);
+    const std::vector<EdgeLabel> sizes = edgeLabels(along, measure, 0, 0);
+    const std::vector<EdgeLabel> leftSizes = edgeLabels(across, measure, 0, 0);
+
+    // The depth the labels need sets the room left for the sheet, so the
+    // positions are measured afresh for every style tried.
+    const auto attempt = [&](std::size_t level) {
+        SheetDrawing drawing;
+        drawing.TopDrawn = topDrawn;
+        drawing.LeftDrawn = leftDrawn;
         const double top = edgeLabelDepth(SheetEdge::Top, sizes, TopStyles[level]);
         const double left = edgeLabelDepth(SheetEdge::Left, leftSizes, LeftStyles[level]);
         const double room = DrawingWidth - left - reserveRight(page, measure);
@@ -405,11 +407,21 @@ SheetDrawing layOutSheetDrawing(const CuttingSheetPage& page, QPaintDevice& devi
                 break;
             }
         }
-        if (drawing.Top.Complete && drawing.Left.Complete) {
-            break;
+        return drawing;
+    };
+    const auto labelled = [](const SheetDrawing& d) {
+        return int(d.Top.Complete) + int(d.Left.Complete);
+    };
+    // The sparest style that labels both edges; failing that, the sparest
+    // that labels as many, which leaves the sheet drawn largest.
+    SheetDrawing best = attempt(0);
+    for (std::size_t level = 1; level < std::size(TopStyles) && labelled(best) < 2; ++level) {
+        SheetDrawing next = attempt(level);
+        if (labelled(next) > labelled(best)) {
+            best = std::move(next);
         }
     }
-    return drawing;
+    return best;
 }
 
 namespace {
