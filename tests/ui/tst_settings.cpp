@@ -1,8 +1,8 @@
 // Qt's file dialog saves its history into the user's settings when it
 // closes, and the program keeps nothing between runs. With a home of its own,
-// the test sees a bare dialog write QtProject.conf there, then sees the
-// program's set-up keep every such file in a folder of the run instead,
-// which goes with the application.
+// the test sees a bare dialog write QtProject.conf there, then sees nothing
+// written anywhere once the program's set-up has pointed those settings
+// where they cannot be written.
 
 #include "application.h"
 
@@ -15,13 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
-#include <memory>
-
 namespace {
 
 QTemporaryDir* Home = nullptr;
-QString RunFolder;
 
 QStringList filesUnder(const QString& folder) {
     QStringList files;
@@ -61,14 +57,12 @@ class SettingsTest : public QObject {
             QVERIFY(QFile::remove(file));
         }
 
-        RunFolder = tolvane::keepQtSettingsForThisRun(*QCoreApplication::instance());
-        QVERIFY(!RunFolder.startsWith(home));
+        const QString nowhere = tolvane::keepQtDialogsFromSavingSettings();
         openAndCloseDialogs(home);
         QCOMPARE(filesUnder(home), QStringList());
-        // The dialog still remembers, for this run.
         QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
-        QVERIFY(settings.fileName().startsWith(RunFolder));
-        QVERIFY(!settings.value(QStringLiteral("FileDialog/lastVisited")).toString().isEmpty());
+        QVERIFY(settings.fileName().startsWith(nowhere));
+        QVERIFY(!QFileInfo::exists(nowhere));
     }
 };
 
@@ -79,19 +73,9 @@ int main(int argc, char* argv[]) {
     Home = &home;
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
-    int result = 0;
-    {
-        QApplication application(argc, argv);
-        SettingsTest test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    // The run's folder goes with the application.
-    if (result == 0 && (RunFolder.isEmpty() || QFileInfo::exists(RunFolder))) {
-        std::fprintf(stderr, "FAIL: the run's settings folder %s outlived the application\n",
-                     qPrintable(RunFolder));
-        return 1;
-    }
-    return result;
+    QApplication application(argc, argv);
+    SettingsTest test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_settings.moc"

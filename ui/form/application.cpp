@@ -6,12 +6,10 @@
 #include "numeric.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QPixmap>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTranslator>
 
 namespace tolvane {
@@ -24,28 +22,18 @@ void setUpApplication(QApplication& application) {
     // Naming the format spares probing every image plugin at start-up.
     application.setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icons/tolvane-32.png"), "PNG")));
     installQtTranslation(application, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    keepQtSettingsForThisRun(application);
+    keepQtDialogsFromSavingSettings();
     applyLocaleDecimalSeparator();
 }
 
-namespace {
-
-// Owns the run's settings folder; the folder goes when the application
-// destroys it.
-class RunSettings : public QObject {
-  public:
-    explicit RunSettings(QObject* application) : QObject(application) {}
-    QTemporaryDir Folder{QDir::tempPath() + QStringLiteral("/tolvane-settings-XXXXXX")};
-};
-
-} // namespace
-
-QString keepQtSettingsForThisRun(QCoreApplication& application) {
-    auto* run = new RunSettings(&application);
-    // A path below the program file cannot be made, so nothing is written.
-    const QString folder = run->Folder.isValid() ? run->Folder.path()
-                                                 : QCoreApplication::applicationFilePath() +
-                                                       QStringLiteral("/settings");
+QString keepQtDialogsFromSavingSettings() {
+    // A file cannot hold a folder, so this path is never created, whoever
+    // runs the program.
+    QString file = QCoreApplication::applicationFilePath();
+    if (file.isEmpty()) {
+        file = QStringLiteral("/dev/null");
+    }
+    const QString folder = file + QStringLiteral("/settings");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
     return folder;
