@@ -99,12 +99,13 @@ std::int32_t deriveTree(const std::vector<SheetBlock>& blocks, std::vector<std::
                 split.Second =
                     deriveTree(blocks, {members.begin() + std::ptrdiff_t(k), members.end()}, tree);
                 tree[std::size_t(node)] = split;
-                return node;
+                return split.First < 0 || split.Second < 0 ? -1 : node;
             }
             reach = std::max(reach, farSide(bled(members[k]), axis));
         }
     }
-    // Blocks no straight cut separates are not a guillotine layout.
+    // Blocks no straight cut separates are not a guillotine layout: no
+    // program at all rather than one that leaves some of them uncut.
     return -1;
 }
 

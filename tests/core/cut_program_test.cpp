@@ -349,6 +349,20 @@ TEST(CutProgramTest, BlocksWithoutTheirTree) {
         b.push_back(row(c));
     }
     EXPECT_EQ(a, b);
+
+    // Four blocks turning round a fifth, beside a sixth: no straight cut
+    // parts the five, so there is no program rather than one that cuts the
+    // sixth and leaves the rest uncut.
+    CuttingSheet pinwheel;
+    pinwheel.SheetLength = 400;
+    pinwheel.SheetWidth = 300;
+    for (const GuillotineBlock& g :
+         {GuillotineBlock{0, 0, 100, 100, 1, 2}, GuillotineBlock{200, 0, 100, 100, 2, 1},
+          GuillotineBlock{100, 200, 100, 100, 1, 2}, GuillotineBlock{0, 100, 100, 100, 2, 1},
+          GuillotineBlock{100, 100, 100, 100, 1, 1}, GuillotineBlock{300, 0, 100, 100, 3, 1}}) {
+        pinwheel.Blocks.push_back(SheetBlock{g});
+    }
+    EXPECT_TRUE(MakeCutProgram(pinwheel).Cuts.empty());
 }
 
 // What cutting software reads: a header, then a row per cut, comma
