@@ -7,19 +7,29 @@
 namespace tolvane {
 namespace {
 
+QString askSavePath(QWidget* parent, const QString& title, const QString& suggested,
+                    const QString& filter, const QString& suffix) {
+    QFileDialog dialog(parent, title, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted) {
+        return QString();
+    }
+    return dialog.selectedFiles().value(0);
+}
+
 class QtSheetDialogs final : public SheetDialogs {
   public:
     QString savePdfPath(QWidget* parent, const QString& suggested) override {
-        QFileDialog dialog(parent, QStringLiteral("导出 PDF"), suggested,
-                           QStringLiteral("PDF 文件 (*.pdf)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(QStringLiteral("pdf"));
-        dialog.setWindowModality(Qt::ApplicationModal);
-        if (dialog.exec() != QDialog::Accepted) {
-            return QString();
-        }
-        return dialog.selectedFiles().value(0);
+        return askSavePath(parent, QStringLiteral("导出 PDF"), suggested,
+                           QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
+    }
+
+    QString saveCsvPath(QWidget* parent, const QString& suggested) override {
+        return askSavePath(parent, QStringLiteral("导出刀序 CSV"), suggested,
+                           QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv"));
     }
 
     bool choosePrinter(QWidget* parent, QPrinter& printer) override {

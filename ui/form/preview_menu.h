@@ -2,9 +2,10 @@
 
 // The preview's context menu: the sheet comparison window (also Ctrl+K on
 // the layout page), and the cutting sheet of the layout it shows, copied as
-// a picture, printed or exported as PDF. Opened by a right click
-// on the preview, or from the keyboard (the Menu key, Shift+F10) while the
-// focus is on the layout page and not in a field, which has its own menu.
+// a picture, printed or exported as PDF, and its cut program exported as
+// CSV. Opened by a right click on the preview, or from the keyboard (the
+// Menu key, Shift+F10) while the focus is on the layout page and not in a
+// field, which has its own menu.
 
 #include <QObject>
 #include <QString>
@@ -33,6 +34,7 @@ class PreviewMenu : public QObject {
     void copyPicture();
     void printSheet();
     void exportPdf();
+    void exportCsv();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,7 +44,9 @@ class PreviewMenu : public QObject {
     // The page for what the preview shows now; none after a calculation
     // that failed and left the preview empty.
     std::optional<CuttingSheetPage> currentPage() const;
-    QString suggestedPdfPath() const;
+    // Where the dialog starts: the folder last saved to in this run, and a
+    // name made of the job and `suffix`.
+    QString suggestedPath(const QString& suffix) const;
 
     TFrmCal* FForm;
     QMenu* FMenu;
@@ -50,6 +54,7 @@ class PreviewMenu : public QObject {
     QAction* FCopy;
     QAction* FPrint;
     QAction* FExport;
+    QAction* FExportCsv;
     QString FLastFolder; // for this run only
 };
 
