@@ -37,55 +37,11 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP PIPE
 
-await() {
-  local _
-  for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.05; done
-  return 1
-}
+# shellcheck source=tools/x_server.sh
+. "$root/tools/x_server.sh"
 
-# A display of our own, well away from a desktop's :0 and spread by our
-# process id, so that runs side by side rarely try the same one, with
-# openbox on it. A server that finds its display taken exits at once, and a
-# display another server answers for loses openbox; then the next is tried.
-started() {
-  local n=$1 server manager _
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && return 1
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  server=$!
-  pids+=("$server")
-  for _ in $(seq 200); do
-    kill -0 "$server" 2>/dev/null || return 1
-    [ -e "/tmp/.X11-unix/X$n" ] && DISPLAY=":$n" xwininfo -root >/dev/null 2>&1 && break
-    sleep 0.05
-  done
-  # Its own empty settings folders: the stock theme and title layout.
-  DISPLAY=":$n" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  manager=$!
-  pids+=("$manager")
-  for _ in $(seq 200); do
-    if ! kill -0 "$server" 2>/dev/null || ! kill -0 "$manager" 2>/dev/null; then
-      break
-    fi
-    if DISPLAY=":$n" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
-      return 0
-    fi
-    sleep 0.05
-  done
-  kill "$manager" "$server" 2>/dev/null || true
-  return 1
-}
-
-display=""
-for i in $(seq 0 59); do
-  n=$((120 + ($$ + i) % 60))
-  if started "$n"; then
-    display=":$n"
-    break
-  fi
-done
-[ -n "$display" ] ||
-  fail "no Xvfb with openbox could be started: $(cat "$work/xvfb.log" "$work/openbox.log")"
+start_server 1280x800
+start_openbox
 export DISPLAY="$display"
 
 mkdir -m 700 "$work/runtime"
