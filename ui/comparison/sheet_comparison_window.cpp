@@ -281,6 +281,15 @@ void SheetComparisonWindow::fitToTable() {
         std::max(layout()->minimumSize().width(), tableWidth + margins.left() + margins.right());
     const QRect screen = FForm->screen()->availableGeometry();
     resize(std::min(width, screen.width()), std::min(620, screen.height()));
+    // Centred over the form and kept on its screen, rather than wherever the
+    // window manager drops a new window, often over the form's corner.
+    QRect placed(QPoint(), frameGeometry().size());
+    placed.moveCenter(FForm->frameGeometry().center());
+    placed.moveLeft(std::clamp(placed.left(), screen.left(),
+                               std::max(screen.left(), screen.right() + 1 - placed.width())));
+    placed.moveTop(std::clamp(placed.top(), screen.top(),
+                              std::max(screen.top(), screen.bottom() + 1 - placed.height())));
+    move(placed.topLeft());
 }
 
 void SheetComparisonWindow::keyPressEvent(QKeyEvent* event) {
