@@ -29,7 +29,7 @@ FUZZ_BUILD ?= build-fuzz
 
 .PHONY: all deps fuzz-deps cross-deps windows-deps windows-qt install-packages configure build \
   test test-sanitize test-cross windows test-windows fuzz bench screenshot screenshot-windows \
-  cutting-sheet run clean
+  cutting-sheet comparison-picture run clean
 
 all: build
 
@@ -152,6 +152,10 @@ screenshot: build
 # guillotine layout with bleed and both grippers.
 cutting-sheet: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/tolvane_cutting_sheet_picture docs/cutting_sheet.png
+
+# docs/comparison.png: the sheet comparison window with a typed job.
+comparison-picture: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/tolvane_comparison_picture docs/comparison.png
 
 run: build
 	$(BUILD)/app/tolvane

@@ -2,7 +2,10 @@
 // captions and, for the layout, painting the preview panel offscreen.
 
 #include "UntCal.h"
+#include "cut_program.h"
+#include "cutting_sheet.h"
 #include "floating_point_environment.h"
+#include "guillotine.h"
 #include "message_boxes.h"
 #include "numeric.h"
 
@@ -69,6 +72,27 @@ void BM_Spine(benchmark::State& state) {
     }
 }
 
+// The cut program of a sheet, from its layout: listed in full, or for the
+// largest sheets only counted.
+void cutProgram(benchmark::State& state, LayoutInputs in, bool guillotine) {
+    LayoutWorkingState sizes;
+    CalculateLayout(in, sizes);
+    const CuttingSheet sheet =
+        guillotine
+            ? GuillotineCuttingSheet(in, BestGuillotineLayout(std::int32_t(sizes.FUsableLength),
+                                                              std::int32_t(sizes.FUsableWidth),
+                                                              std::int32_t(sizes.FPieceLong),
+                                                              std::int32_t(sizes.FPieceShort)))
+            : ArrangementCuttingSheet(in, sizes);
+    std::int64_t cuts = 0;
+    for (auto _ : state) {
+        const CutProgram program = MakeCutProgram(sheet);
+        cuts = program.CutCount;
+        benchmark::DoNotOptimize(program.Cuts.data());
+    }
+    state.counters["cuts"] = double(cuts);
+}
+
 QtMessageHandler gDefaultHandler = nullptr;
 
 // The offscreen platform cannot raise windows and says so on every showing.
@@ -94,6 +118,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_LayoutRecompute/Huge", layoutRecompute, 10000, 10000, 1, 1);
     // Cells of one or two pixels: the most rectangles that can be told apart.
     benchmark::RegisterBenchmark("BM_LayoutRecompute/Dense", layoutRecompute, 10000, 10000, 40, 40);
+    benchmark::RegisterBenchmark("BM_CutProgram/Cards", cutProgram,
+                                 LayoutInputs{889, 1194, 90, 54, 3, 0, 0}, true);
+    benchmark::RegisterBenchmark("BM_CutProgram/Huge", cutProgram,
+                                 LayoutInputs{10000, 10000, 1, 1, 0, 0, 0}, false);
     benchmark::RegisterBenchmark("BM_PaperPrice", BM_PaperPrice);
     benchmark::RegisterBenchmark("BM_Spine", BM_Spine);
 

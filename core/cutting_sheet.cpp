@@ -27,22 +27,31 @@ void sortDistinct(std::vector<std::int32_t>& cuts) {
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
 }
 
-WasteStrip beyond(const std::vector<std::int32_t>& cuts, std::int32_t edge) {
-    if (cuts.empty()) {
+WasteStrip beyond(const std::vector<std::int32_t>& edges, std::int32_t edge) {
+    if (edges.empty()) {
         return {};
     }
-    return {cuts.back(), edge - cuts.back()};
+    return {edges.back(), edge - edges.back()};
 }
 
-// The sheet around `blocks`, given relative to the usable area's corner.
-CuttingSheet sheetOf(const LayoutInputs& in, std::vector<SheetBlock> blocks) {
+// A sheet edge is where the knife never has to fall.
+void dropSheetEdges(std::vector<std::int32_t>& edges, std::int32_t sheetEdge) {
+    std::erase_if(edges, [sheetEdge](std::int32_t x) { return x <= 0 || x >= sheetEdge; });
+}
+
+// The sheet around `blocks` and the tree that separates them, both given
+// relative to the usable area's corner.
+CuttingSheet sheetOf(const LayoutInputs& in, std::vector<SheetBlock> blocks,
+                     std::vector<GuillotineNode> tree) {
     CuttingSheet sheet;
     sheet.SheetLength = in.SL;
     sheet.SheetWidth = in.SW;
     sheet.GripperLength = in.GL;
     sheet.GripperWidth = in.GW;
     sheet.Bleed = in.BL;
-    for (SheetBlock& block : blocks) {
+    std::vector<std::int32_t> kept(blocks.size(), -1);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        SheetBlock block = blocks[i];
         if (block.Rows < 1 || block.Columns < 1) {
             continue;
         }
@@ -51,13 +60,34 @@ CuttingSheet sheetOf(const LayoutInputs& in, std::vector<SheetBlock> blocks) {
         addTrimEdges(sheet.LengthCuts, block.Left, block.PieceWidth, block.Columns, in.BL);
         addTrimEdges(sheet.WidthCuts, block.Top, block.PieceHeight, block.Rows, in.BL);
         sheet.Count += block.PieceCount();
+        kept[i] = static_cast<std::int32_t>(sheet.Blocks.size());
         sheet.Blocks.push_back(block);
+    }
+    for (GuillotineNode& node : tree) {
+        if (node.Cut == GuillotineNode::Split::X) {
+            node.At += in.GL;
+        } else if (node.Cut == GuillotineNode::Split::Y) {
+            node.At += in.GW;
+        } else if (node.Block >= 0) {
+            node.Block = kept[std::size_t(node.Block)];
+        }
+    }
+    if (!sheet.Blocks.empty()) {
+        sheet.Tree = std::move(tree);
     }
     sortDistinct(sheet.LengthCuts);
     sortDistinct(sheet.WidthCuts);
     sheet.RightWaste = beyond(sheet.LengthCuts, sheet.SheetLength);
     sheet.BottomWaste = beyond(sheet.WidthCuts, sheet.SheetWidth);
+    dropSheetEdges(sheet.LengthCuts, sheet.SheetLength);
+    dropSheetEdges(sheet.WidthCuts, sheet.SheetWidth);
     return sheet;
+}
+
+GuillotineNode leaf(std::int32_t block) {
+    GuillotineNode node;
+    node.Block = block;
+    return node;
 }
 
 SheetBlock grid(std::int32_t left, std::int32_t top, std::int32_t pieceWidth,
@@ -90,7 +120,7 @@ CuttingSheet ArrangementCuttingSheet(const LayoutInputs& in, const LayoutWorking
     const char second = path.size() > 1 ? path[1] : '\0';
     std::vector<SheetBlock> blocks;
     if (first == '\0') {
-        return sheetOf(in, blocks);
+        return sheetOf(in, blocks, {});
     }
     // A path is found only when the usable sides hold a piece, so all four
     // sizes are whole, positive millimetres here.
@@ -104,14 +134,26 @@ CuttingSheet ArrangementCuttingSheet(const LayoutInputs& in, const LayoutWorking
     } else {
         blocks.push_back(grid(0, 0, PL, PS, W / PS, L / PL));
     }
+    // The second block lies beyond the first one's extent, across the
+    // whole usable area, so one straight cut separates the two.
+    GuillotineNode split;
+    split.First = 1;
+    split.Second = 2;
     if (first == '1' && second == '2') {
         const std::int32_t used = W / PL * PL;
         blocks.push_back(grid(0, used, PL, PS, (W - used) / PS, L / PL));
+        split.Cut = GuillotineNode::Split::Y;
+        split.At = used;
     } else if (first == '4' && second == '1') {
         const std::int32_t used = L / PL * PL;
         blocks.push_back(grid(used, 0, PS, PL, W / PL, (L - used) / PS));
+        split.Cut = GuillotineNode::Split::X;
+        split.At = used;
     }
-    return sheetOf(in, blocks);
+    if (blocks.size() == 1) {
+        return sheetOf(in, blocks, {leaf(0)});
+    }
+    return sheetOf(in, blocks, {split, leaf(0), leaf(1)});
 }
 
 CuttingSheet GuillotineCuttingSheet(const LayoutInputs& in, const GuillotineLayout& layout) {
@@ -119,7 +161,7 @@ CuttingSheet GuillotineCuttingSheet(const LayoutInputs& in, const GuillotineLayo
     for (const GuillotineBlock& g : layout.Blocks) {
         blocks.push_back(SheetBlock{g});
     }
-    return sheetOf(in, blocks);
+    return sheetOf(in, blocks, layout.Tree);
 }
 
 std::string GuillotineResultLine(const LayoutInputs& in, const GuillotineLayout& layout) {

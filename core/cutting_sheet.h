@@ -58,14 +58,19 @@ struct CuttingSheet {
 
     std::vector<SheetBlock> Blocks; // empty when nothing fits
     std::int64_t Count = 0;
+    // How the blocks are separated by straight cuts, At measured from the
+    // sheet's left or top edge: Tree[0] is the usable area. Empty when
+    // nothing fits, or for a sheet put together without it.
+    std::vector<GuillotineNode> Tree;
 
-    // The trim edges of all pieces, sorted and distinct: LengthCuts from the
-    // left edge, WidthCuts from the top edge. With no bleed, neighbouring
-    // pieces share a cut; with bleed, each piece has two of its own per axis.
+    // The knife positions: the trim edges of all pieces that are not an edge
+    // of the sheet, sorted and distinct. LengthCuts from the left edge,
+    // WidthCuts from the top edge. With no bleed, neighbouring pieces share
+    // a cut; with bleed, each piece has two of its own per axis.
     std::vector<std::int32_t> LengthCuts;
     std::vector<std::int32_t> WidthCuts;
-    WasteStrip RightWaste;  // beyond the last length cut, the whole width
-    WasteStrip BottomWaste; // beyond the last width cut, the whole length
+    WasteStrip RightWaste;  // beyond the last trim edge, the whole width
+    WasteStrip BottomWaste; // beyond the last trim edge, the whole length
 
     // The gripper strips, clipped to the sheet; empty when there is none.
     SheetRect LengthGripper() const;

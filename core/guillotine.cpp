@@ -80,14 +80,21 @@ class Search {
         return FStates[std::size_t(i) * std::size_t(FY.size()) + std::size_t(j)];
     }
 
-    void collect(std::int32_t i, std::int32_t j, std::int32_t left, std::int32_t top,
-                 std::vector<GuillotineBlock>& blocks) const {
+    // Appends the blocks of state (i, j), placed at (left, top), and the
+    // nodes that separate them; returns its node, or -1 when it holds no
+    // piece.
+    std::int32_t collect(std::int32_t i, std::int32_t j, std::int32_t left, std::int32_t top,
+                         std::vector<GuillotineBlock>& blocks,
+                         std::vector<GuillotineNode>& tree) const {
         const State& s = at(i, j);
         if (s.Count == 0) {
-            return;
+            return -1;
         }
+        const auto node = static_cast<std::int32_t>(tree.size());
+        tree.emplace_back();
         const std::int32_t x = FX.Lengths[std::size_t(i)];
         const std::int32_t y = FY.Lengths[std::size_t(j)];
+        GuillotineNode made;
         switch (s.How) {
         case Choice::LongAlongLength:
         case Choice::ShortAlongLength: {
@@ -99,22 +106,29 @@ class Search {
             block.PieceHeight = longAlong ? FShort : FLong;
             block.Columns = x / block.PieceWidth;
             block.Rows = y / block.PieceHeight;
+            made.Block = static_cast<std::int32_t>(blocks.size());
             blocks.push_back(block);
             break;
         }
         case Choice::CutAcross: {
             const std::int32_t c = FX.Lengths[std::size_t(s.Cut)];
-            collect(s.Cut, j, left, top, blocks);
-            collect(FX.reduce(x - c), j, left + c, top, blocks);
+            made.Cut = GuillotineNode::Split::X;
+            made.At = left + c;
+            made.First = collect(s.Cut, j, left, top, blocks, tree);
+            made.Second = collect(FX.reduce(x - c), j, left + c, top, blocks, tree);
             break;
         }
         case Choice::CutAlong: {
             const std::int32_t c = FY.Lengths[std::size_t(s.Cut)];
-            collect(i, s.Cut, left, top, blocks);
-            collect(i, FY.reduce(y - c), left, top + c, blocks);
+            made.Cut = GuillotineNode::Split::Y;
+            made.At = top + c;
+            made.First = collect(i, s.Cut, left, top, blocks, tree);
+            made.Second = collect(i, FY.reduce(y - c), left, top + c, blocks, tree);
             break;
         }
         }
+        tree[std::size_t(node)] = made;
+        return node;
     }
 
   private:
@@ -196,7 +210,7 @@ GuillotineLayout BestGuillotineLayout(std::int32_t usableLength, std::int32_t us
     const std::int32_t right = across.size() - 1;
     layout.Computed = true;
     layout.Count = search.at(top, right).Count;
-    search.collect(top, right, 0, 0, layout.Blocks);
+    search.collect(top, right, 0, 0, layout.Blocks, layout.Tree);
     return layout;
 }
 

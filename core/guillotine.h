@@ -23,10 +23,26 @@ struct GuillotineBlock {
     std::int64_t PieceCount() const { return std::int64_t(Rows) * Columns; }
 };
 
+// One rectangle of a guillotine layout: either one block, or two parts
+// either side of one straight cut running through the whole rectangle.
+struct GuillotineNode {
+    enum class Split : std::uint8_t { None, X, Y };
+    // X: the cut runs from top to bottom, at a distance At from the usable
+    // area's left edge; Y: from left to right, At from its top edge.
+    Split Cut = Split::None;
+    std::int32_t At = 0;
+    std::int32_t Block = -1;  // without a cut: the index of its block, or -1 for no piece
+    std::int32_t First = -1;  // the part left of or above the cut; -1 when it holds no piece
+    std::int32_t Second = -1; // the part right of or below it
+};
+
 struct GuillotineLayout {
     bool Computed = false; // false when the work would exceed the budget
     std::int64_t Count = 0;
     std::vector<GuillotineBlock> Blocks; // empty when nothing fits
+    // How the search separated the blocks: Tree[0] is the whole usable
+    // area; empty when nothing fits.
+    std::vector<GuillotineNode> Tree;
 };
 
 // Upper bounds on the work of one search. States are pairs of cut positions

@@ -10,7 +10,7 @@ start_private_display() {
   mkfifo "$fifo" || return 1
   for number in $(shuf -i 10-99); do
     [ -e "/tmp/.X$number-lock" ] && continue
-    Xvfb ":$number" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3> "$fifo" > /dev/null 2>&1 &
+    Xvfb ":$number" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3> "$fifo" > /dev/null 2>&1 &
     private_display_pid=$!
     ready=
     read -r -t 30 ready < "$fifo"

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,13 +66,13 @@ TEST(CuttingSheetTest, ArrangementsOfTheSearch) {
         Expected expected;
     };
     const Case cases[] = {
-        {"defaults: neighbours share one cut",
+        {"defaults: neighbours share one cut, the sheet edges are none",
          {1194, 889, 285, 210, 0, 0, 0},
          "2",
          {16,
           {{0, 0, 285, 210, 4, 4}},
-          {0, 285, 570, 855, 1140},
-          {0, 210, 420, 630, 840},
+          {285, 570, 855, 1140},
+          {210, 420, 630, 840},
           {1140, 54},
           {840, 49}}},
         {"defaults with bleed 3: two trim edges per piece",
@@ -96,7 +98,7 @@ TEST(CuttingSheetTest, ArrangementsOfTheSearch) {
          "12",
          {23,
           {{0, 20, 180, 225, 3, 6}, {0, 695, 225, 180, 1, 5}},
-          {0, 180, 225, 360, 450, 540, 675, 720, 900, 1080, 1125},
+          {180, 225, 360, 450, 540, 675, 720, 900, 1080, 1125},
           {20, 245, 470, 695, 875},
           {1125, 69},
           {875, 14}}},
@@ -113,7 +115,7 @@ TEST(CuttingSheetTest, ArrangementsOfTheSearch) {
         {"1: short side along the length, the piece fills the width",
          {300, 1000, 500, 200, 0, 0, 0},
          "1",
-         {2, {{0, 0, 200, 500, 2, 1}}, {0, 200}, {0, 500, 1000}, {200, 100}, {1000, 0}}},
+         {2, {{0, 0, 200, 500, 2, 1}}, {200}, {500}, {200, 100}, {1000, 0}}},
         {"nothing fits", {200, 150, 285, 210, 0, 0, 0}, "", {0, {}, {}, {}, {}, {}}},
         {"gripper longer than the sheet",
          {1194, 889, 285, 210, 0, 1200, 0},
@@ -250,9 +252,15 @@ TEST(CuttingSheetTest, GripperStripsOnTheNearEdges) {
     if (std::int64_t(bled.size()) != count || sheet.Count != count) {
         return ::testing::AssertionFailure() << bled.size() << " pieces, " << count << " counted";
     }
-    if (sheet.LengthCuts != Cuts(along.begin(), along.end()) ||
-        sheet.WidthCuts != Cuts(across.begin(), across.end())) {
-        return ::testing::AssertionFailure() << "cuts are not the trim edges";
+    // The knife never falls on a sheet edge.
+    Cuts inside;
+    std::copy_if(along.begin(), along.end(), std::back_inserter(inside),
+                 [&](std::int32_t x) { return x > 0 && x < in.SL; });
+    Cuts insideAcross;
+    std::copy_if(across.begin(), across.end(), std::back_inserter(insideAcross),
+                 [&](std::int32_t y) { return y > 0 && y < in.SW; });
+    if (sheet.LengthCuts != inside || sheet.WidthCuts != insideAcross) {
+        return ::testing::AssertionFailure() << "cuts are not the trim edges inside the sheet";
     }
     const WasteStrip right =
         along.empty() ? WasteStrip{} : WasteStrip{*along.rbegin(), in.SL - *along.rbegin()};
@@ -326,9 +334,9 @@ TEST(CuttingSheetTest, SameBlocksAsThePreview) {
 TEST(CuttingSheetTest, HundredMillionPiecesNeedOnlyTheirEdges) {
     const CuttingSheet sheet = arrangementSheet({10000, 10000, 1, 1, 0, 0, 0});
     EXPECT_EQ(sheet.Count, 100000000);
-    ASSERT_EQ(sheet.LengthCuts.size(), 10001u);
-    EXPECT_EQ(sheet.LengthCuts.front(), 0);
-    EXPECT_EQ(sheet.LengthCuts.back(), 10000);
-    EXPECT_EQ(sheet.WidthCuts.size(), 10001u);
+    ASSERT_EQ(sheet.LengthCuts.size(), 9999u);
+    EXPECT_EQ(sheet.LengthCuts.front(), 1);
+    EXPECT_EQ(sheet.LengthCuts.back(), 9999);
+    EXPECT_EQ(sheet.WidthCuts.size(), 9999u);
     EXPECT_EQ(sheet.RightWaste, (WasteStrip{10000, 0}));
 }

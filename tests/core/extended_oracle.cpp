@@ -153,11 +153,7 @@ std::uint64_t compareBits(bool eq, bool lt, bool le, bool gt, bool ge, bool ne) 
 }
 
 // Only operands whose conversion is defined in C++ are recorded for the
-// integer conversions.
-bool fitsInt64(Float80 x) {
-    return isfinite(x) && x >= Float80(-9223372036854775807LL - 1) &&
-           x < Float80(9223372036854775807LL) + Float80(1);
-}
+// unsigned conversion; the signed one is the x87's own store (see below).
 bool fitsUInt64(Float80 x) {
     return isfinite(x) && x > Float80(-1) && x < Float80(18446744073709551615ULL) + Float80(1);
 }
@@ -187,10 +183,18 @@ std::vector<Vector> randomInputs(std::uint64_t seed, std::size_t count) {
         v.b = r.below(3) == 0 ? partner(r, v.a) : operand(r);
         switch (v.op) {
         case Op::ToInt64:
-            if (r.below(2))
+            switch (r.below(3)) {
+            case 0:
                 v.a = Float80(static_cast<std::int64_t>(r.next() >> r.below(64))) / Float80(r.between(1, 4));
-            if (!fitsInt64(v.a))
-                continue;
+                break;
+            case 1: { // from 2^63 up to 2^64 either way, where only the indefinite value is right
+                const Float80 beyond = Float80(r.next() | 0x8000000000000000ULL);
+                v.a = r.below(2) ? beyond : -beyond;
+                break;
+            }
+            default: // whatever the operand: out of range, infinite, NaN
+                break;
+            }
             break;
         case Op::ToUInt64:
             if (r.below(2))
@@ -237,6 +241,7 @@ struct Evaluation {
     Number (*fromDouble)(double);
     Number (*fromInt64)(std::int64_t);
     Number (*powerOfTen)(int);
+    std::int64_t (*toInt64)(Number);
 };
 
 template <typename Number>
@@ -277,7 +282,7 @@ Vector compute(Vector v, const Evaluation<Number>& with) {
         v.bits = toBits(static_cast<double>(a));
         break;
     case Op::ToInt64:
-        v.bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(a));
+        v.bits = static_cast<std::uint64_t>(with.toInt64(a));
         break;
     case Op::ToUInt64:
         v.bits = static_cast<std::uint64_t>(a);
@@ -313,6 +318,7 @@ Vector computeWithFloat80(Vector v) {
         [](double d) { return Float80(d); },
         [](std::int64_t i) { return Float80(i); },
         [](int n) { return powerOfTen(n); },
+        [](Float80 x) { return static_cast<std::int64_t>(x); },
     };
     return compute(v, software);
 }
@@ -341,6 +347,20 @@ Vector computeWithHardware(Vector v) {
             // The C library reads decimal text correctly rounded.
             const std::string text = "1e" + std::to_string(n);
             return std::strtold(text.c_str(), nullptr);
+        },
+        [](long double h) {
+            // The x87's own store, truncating: a cast would leave values
+            // outside the range undefined in C++, and there the x87 writes
+            // its integer indefinite.
+            std::uint16_t control = 0;
+            __asm__ volatile("fnstcw %0" : "=m"(control));
+            const std::uint16_t truncating = control | 0x0C00;
+            std::int64_t result = 0;
+            __asm__ volatile("fldcw %1\n\tfistpll %0\n\tfldcw %2"
+                             : "=m"(result)
+                             : "m"(truncating), "m"(control), "t"(h)
+                             : "st");
+            return result;
         },
     };
     return compute(v, x87);

@@ -24,7 +24,7 @@ enum class Op : int {
     Trunc,
     Rint,
     ToDouble, // result: the double's bits
-    ToInt64,  // only for operands in range
+    ToInt64,  // any operand: outside the range, the integer indefinite
     ToUInt64, // only for operands in range
     FromDouble, // operand: aux holds the double's bits
     FromInt64,  // operand: aux holds the integer

@@ -83,10 +83,29 @@ TEST(Float80, RoundsAndClassifiesAsTheX87) {
 TEST(Float80, ConvertsExactlyAndRoundsToDouble) {
     EXPECT_EQ(static_cast<double>(Float80(0.1)), 0.1);
     EXPECT_EQ(static_cast<double>(Float80(-5e-324)), -5e-324);
-    EXPECT_EQ(static_cast<std::int64_t>(Float80(-9223372036854775807LL - 1)),
-              -9223372036854775807LL - 1);
     EXPECT_EQ(static_cast<std::uint64_t>(Float80(18446744073709551615ULL)), 18446744073709551615ULL);
-    EXPECT_EQ(static_cast<std::int64_t>(Float80(-2.75)), -2);
+    // Outside the 64-bit range the x87 stores its integer indefinite, the
+    // smallest integer, however far outside: from 2^63 up as well.
+    constexpr std::int64_t indefinite = std::numeric_limits<std::int64_t>::min();
+    struct ToInt64 {
+        const char* name;
+        Float80 value;
+        std::int64_t expected;
+    };
+    const ToInt64 toInt64[] = {
+        {"the smallest integer", Float80(indefinite), indefinite},
+        {"the largest integer", Float80(std::numeric_limits<std::int64_t>::max()),
+         std::numeric_limits<std::int64_t>::max()},
+        {"-2.75 toward zero", -2.75, -2},
+        {"2^63", twoTo(63), indefinite},
+        {"just below 2^64", Float80(0xFFFFFFFFFFFFF800ULL), indefinite},
+        {"2^64", twoTo(64), indefinite},
+        {"just below -2^63", -(twoTo(63) + Float80(1)), indefinite},
+        {"infinity", Float80::infinity(), indefinite},
+        {"not a number", Float80::defaultNaN(), indefinite},
+    };
+    for (const ToInt64& c : toInt64)
+        EXPECT_EQ(static_cast<std::int64_t>(c.value), c.expected) << c.name;
     // 1 + 2^-53 ties between two doubles and goes to the even one; a hair
     // more goes up.
     const Float80 tie = Float80(1) + twoTo(-53);

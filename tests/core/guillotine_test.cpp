@@ -87,6 +87,56 @@ class BruteForce {
     return ::testing::AssertionSuccess();
 }
 
+// The recorded tree names every block once, and each of its cuts runs
+// through its whole part with the first side's blocks before it and the
+// second side's after it, so straight cuts really do separate them.
+::testing::AssertionResult separable(const GuillotineLayout& layout, std::int32_t node, int left,
+                                     int top, int right, int bottom, std::vector<int>& seen) {
+    if (node < 0) {
+        return ::testing::AssertionSuccess();
+    }
+    if (std::size_t(node) >= layout.Tree.size()) {
+        return ::testing::AssertionFailure() << "node " << node << " missing";
+    }
+    const GuillotineNode& n = layout.Tree[std::size_t(node)];
+    if (n.Cut == GuillotineNode::Split::None) {
+        if (n.Block < 0 || std::size_t(n.Block) >= layout.Blocks.size()) {
+            return ::testing::AssertionFailure() << "leaf " << node << " holds no block";
+        }
+        const GuillotineBlock& b = layout.Blocks[std::size_t(n.Block)];
+        if (b.Left < left || b.Top < top || b.Left + b.Columns * b.PieceWidth > right ||
+            b.Top + b.Rows * b.PieceHeight > bottom) {
+            return ::testing::AssertionFailure() << "block " << n.Block << " leaves its part";
+        }
+        ++seen[std::size_t(n.Block)];
+        return ::testing::AssertionSuccess();
+    }
+    const bool x = n.Cut == GuillotineNode::Split::X;
+    if (x ? (n.At <= left || n.At >= right) : (n.At <= top || n.At >= bottom)) {
+        return ::testing::AssertionFailure() << "cut of node " << node << " outside its part";
+    }
+    const auto first = x ? separable(layout, n.First, left, top, n.At, bottom, seen)
+                         : separable(layout, n.First, left, top, right, n.At, seen);
+    if (!first) {
+        return first;
+    }
+    return x ? separable(layout, n.Second, n.At, top, right, bottom, seen)
+             : separable(layout, n.Second, left, n.At, right, bottom, seen);
+}
+
+::testing::AssertionResult separable(const GuillotineLayout& layout, int L, int W) {
+    if (layout.Blocks.empty()) {
+        return layout.Tree.empty() ? ::testing::AssertionSuccess()
+                                   : ::testing::AssertionFailure() << "a tree without blocks";
+    }
+    std::vector<int> seen(layout.Blocks.size(), 0);
+    const auto result = separable(layout, 0, 0, 0, L, W, seen);
+    if (result && std::count(seen.begin(), seen.end(), 1) != std::ptrdiff_t(seen.size())) {
+        return ::testing::AssertionFailure() << "a block is not named exactly once";
+    }
+    return result;
+}
+
 int twoBlockCount(int L, int W, int a, int b) {
     LayoutWorkingState state;
     state.SearchLayout(0, L, W, std::max(a, b), std::min(a, b));
@@ -110,6 +160,7 @@ TEST(GuillotineTest, MatchesEveryCutTriedOnSmallAreas) {
                     ASSERT_EQ(layout.Count, brute.at(L, W).count) << name;
                     ASSERT_EQ(int(layout.Blocks.size()), brute.at(L, W).blocks) << name;
                     ASSERT_TRUE(drawable(layout, L, W, a, b)) << name;
+                    ASSERT_TRUE(separable(layout, L, W)) << name;
                     // The preview draws from the usable area's corner.
                     if (!layout.Blocks.empty()) {
                         ASSERT_EQ(layout.Blocks[0].Left, 0) << name;
@@ -144,6 +195,7 @@ TEST(GuillotineTest, FullSizeSheets) {
         EXPECT_EQ(layout.Count, c.count) << c.name;
         EXPECT_EQ(twoBlockCount(c.L, c.W, c.a, c.b), c.twoBlocks) << c.name;
         EXPECT_TRUE(drawable(layout, c.L, c.W, c.a, c.b)) << c.name;
+        EXPECT_TRUE(separable(layout, c.L, c.W)) << c.name;
     }
 }
 

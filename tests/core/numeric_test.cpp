@@ -1,3 +1,4 @@
+#include "extended_oracle.h"
 #include "numeric.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,68 @@ TEST_F(NumericTest, StrToFloatExponentStopsGrowingAtFiveHundred) {
         ADD_FAILURE() << "no overflow";
     } catch (const EOverflow& e) {
         EXPECT_STREQ(e.what(), "Floating point overflow");
+    }
+}
+
+// A text of more digits than the extended significand holds is read as its
+// digits make it: one digit at a time in extended precision (times ten, plus
+// the digit) while the whole number stays below 10^4900, each whole-part
+// digit after that as one more power of ten and each later fraction digit
+// not at all; then one scaling by the power of ten that is left.
+TEST_F(NumericTest, StrToFloatBuildsLongTextsDigitByDigit) {
+    const std::string nines(4901, '9');
+    // The last whole-part nine is a power of ten; the fraction's is beyond
+    // the precision and must not be one.
+    EXPECT_EQ(FloatToStr(StrToFloat(nines + ".9")), "1E4901");
+    EXPECT_EQ(FloatToStr(StrToFloat(nines + "." + nines)), "1E4901");
+    EXPECT_EQ(FloatToStr(StrToFloat("0." + nines)), "1");
+
+    if (!oracle::hardwareIsX87())
+        GTEST_SKIP() << "the x87 makes the same steps only where long double is its format";
+    // The same steps on the x87, rounding after every operation as it does.
+    const auto digitByDigit = [](const std::string& text) {
+        const long double limit = std::strtold("1e4900", nullptr);
+        long double whole = 0;
+        int power = 0;
+        bool fraction = false;
+        std::size_t i = 0;
+        for (; i < text.size() && text[i] != 'e'; ++i) {
+            if (text[i] == '.') {
+                fraction = true;
+                continue;
+            }
+            const long double next = whole * 10 + (text[i] - '0');
+            if (next < limit) {
+                whole = next;
+                power -= fraction ? 1 : 0;
+            } else if (!fraction) {
+                ++power;
+            }
+        }
+        if (i < text.size())
+            power += std::atoi(text.c_str() + i + 1);
+        const long double scale = std::strtold(("1e" + std::to_string(std::abs(power))).c_str(), nullptr);
+        return power >= 0 ? whole * scale : whole / scale;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"4,901 nines and .9", nines + ".9"},
+        {"4,901 nines, a point and 4,901 nines", nines + "." + nines},
+        {"twenty nines", std::string(20, '9')},
+        {"a whole part just past 2^64, with a fraction", "18446744073709551617.5"},
+        {"thirty digits and a fraction", "123456789012345678901234567890.123"},
+        {"a fraction of forty digits", "0.1234567890123456789012345678901234567891"},
+        {"a price typed with forty decimals", "6000.0000000000000000000000000000000000000001"},
+        {"long digits and an exponent", "1234567890123456789012345e-40"},
+    };
+    for (const Case& c : cases) {
+        const Extended expected = digitByDigit(c.text);
+        const Extended ours = StrToFloat(c.text);
+        EXPECT_TRUE(sameBits(ours, expected))
+            << c.name << ": ours " << bitsOf(ours) << ", the x87 " << bitsOf(expected);
     }
 }
 

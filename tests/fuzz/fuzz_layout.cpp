@@ -1,5 +1,9 @@
 // Any spin positions within their ranges: the layout calculation and its
-// preview geometry return, or raise the invalid operation of a zero usable side.
+// preview geometry return, or raise the invalid operation of a zero usable side;
+// the cut program of the arrangement, when it is listed, replays to its pieces.
+#include "cut_program.h"
+#include "cut_replay.h"
+#include "cutting_sheet.h"
 #include "fuzz_input.h"
 #include "layout.h"
 #include "numeric.h"
@@ -41,5 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (drawn != state.FBestCount)
         std::abort();
+    const CuttingSheet sheet = ArrangementCuttingSheet(in, state);
+    const CutProgram program = MakeCutProgram(sheet);
+    if (program.Listed != (program.CutCount <= MostListedCuts) ||
+        std::int64_t(program.Cuts.size()) != (program.Listed ? program.CutCount : 0))
+        std::abort();
+    if (program.Listed) {
+        const replay::Outcome outcome = replay::replayCuts(sheet, program.Cuts);
+        if (!outcome.ok() || outcome.Pieces != state.FBestCount)
+            std::abort();
+    }
     return 0;
 }

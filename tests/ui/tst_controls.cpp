@@ -223,9 +223,14 @@ class ControlsTest : public QObject {
     void heldArrowRepeatsByOneUntilItLosesTheMouse_data() {
         QTest::addColumn<QString>("ending");
         QTest::newRow("released") << "release";
+        // Delivered to the field, not the arrow: only the button state tells.
+        QTest::newRow("released over the field") << "release over field";
+        // Qt hands it to the arrow that took the press.
+        QTest::newRow("released over another window") << "release elsewhere";
         QTest::newRow("disabled") << "disable";
         QTest::newRow("hidden") << "hide";
         QTest::newRow("a modal box opens") << "modal";
+        QTest::newRow("a popup menu opens") << "popup";
     }
     void heldArrowRepeatsByOneUntilItLosesTheMouse() {
         QFETCH(QString, ending);
@@ -240,6 +245,12 @@ class ControlsTest : public QObject {
         QCOMPARE(buddy.text(), QStringLiteral("997"));
         QStringList seen;
         buddy.OnChange = [&](QObject*) { seen << buddy.text(); };
+        QWidget elsewhere;
+        elsewhere.setGeometry(300, 300, 100, 50);
+        if (ending == QLatin1String("release elsewhere")) {
+            elsewhere.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+        }
 
         // Pressed and held through the window, as the window system delivers it.
         QWindow* window = host.windowHandle();
@@ -250,21 +261,44 @@ class ControlsTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 4, 10000);
 
         QDialog box(&host);
+        QMenu menu;
+        menu.addAction(QStringLiteral("复制"));
+        // Where the arrow itself hears of the loss, it stops at once; the
+        // others it finds out at its next tick, without stepping.
+        bool stopsAtOnce = true;
         if (ending == QLatin1String("release")) {
             QTest::mouseRelease(window, Qt::LeftButton, {}, upArrow);
+        } else if (ending == QLatin1String("release over field")) {
+            QTest::mouseRelease(&buddy, Qt::LeftButton);
+            stopsAtOnce = false;
+        } else if (ending == QLatin1String("release elsewhere")) {
+            QTest::mouseRelease(elsewhere.windowHandle(), Qt::LeftButton, {}, QPoint(50, 25));
         } else if (ending == QLatin1String("disable")) {
             spin.setEnabled(false);
         } else if (ending == QLatin1String("hide")) {
             spin.hide();
+        } else if (ending == QLatin1String("popup")) {
+            menu.popup(host.mapToGlobal(QPoint(0, 30)));
+            QVERIFY(menu.isVisible());
+            stopsAtOnce = false;
         } else {
             box.setWindowModality(Qt::ApplicationModal);
             box.show();
             QVERIFY(QTest::qWaitForWindowExposed(&box));
         }
-        QCOMPARE(spin.repeatTimerId(), 0);
+        if (stopsAtOnce) {
+            QCOMPARE(spin.repeatTimerId(), 0);
+        }
         const QStringList stopped = seen;
         QTest::qWait(TUpDown::RepeatDelayMs + 3 * TUpDown::RepeatIntervalMs);
-        if (ending == QLatin1String("modal")) {
+        QCOMPARE(seen, stopped);
+        QCOMPARE(spin.repeatTimerId(), 0);
+        if (ending == QLatin1String("popup")) {
+            // Closing the menu gives nothing back: the arrow was let go.
+            menu.close();
+            QTest::qWait(TUpDown::RepeatDelayMs + 3 * TUpDown::RepeatIntervalMs);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, upArrow);
+        } else if (ending == QLatin1String("modal")) {
             // Under the box no step gets through, from the keys or the arrow.
             QTest::keyClick(&buddy, Qt::Key_Up);
             QTest::keyClick(&buddy, Qt::Key_Down, Qt::KeypadModifier);
@@ -272,7 +306,7 @@ class ControlsTest : public QObject {
             box.close();
             QTest::mouseRelease(window, Qt::LeftButton, {}, upArrow);
             QTest::qWait(TUpDown::RepeatDelayMs + 3 * TUpDown::RepeatIntervalMs);
-        } else if (ending != QLatin1String("release")) {
+        } else if (!ending.startsWith(QLatin1String("release"))) {
             QTest::mouseRelease(window, Qt::LeftButton, {}, upArrow);
         }
         QCOMPARE(seen, stopped);

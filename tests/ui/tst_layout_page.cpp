@@ -5,7 +5,10 @@
 
 #include "layout.h"
 
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QTabBar>
 
 using namespace tolvane;
 using tolvane::test::blocksText;
@@ -321,6 +324,88 @@ class LayoutPageTest : public QObject {
         QCOMPARE(arrows->repeatTimerId(), 0);
         QCOMPARE(window->text(field.toLatin1().constData()), fieldText);
         QCOMPARE(window->caption("Label1"), caption);
+    }
+
+    // The preview's menu answers the preview and the keyboard outside the
+    // fields; a right click anywhere else on the page opens nothing.
+    void previewMenuOpensOnlyFromThePreviewAndTheKeyboard_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("right click on the preview") << "right click"
+                                                    << "Panel1"
+                                                    << "PreviewMenu";
+        QTest::newRow("right click on a label") << "right click"
+                                                << "Label2"
+                                                << "";
+        QTest::newRow("right click on the result line") << "right click"
+                                                        << "Label1"
+                                                        << "";
+        QTest::newRow("right click on a group box") << "right click"
+                                                    << "GroupBox3"
+                                                    << "";
+        QTest::newRow("right click on the page") << "right click"
+                                                 << "TabSheet1"
+                                                 << "";
+        QTest::newRow("Menu key on the calculate button") << "menu key"
+                                                          << "Button1"
+                                                          << "PreviewMenu";
+        QTest::newRow("Shift+F10 on the page tabs") << "shift f10"
+                                                    << "PageControl1"
+                                                    << "PreviewMenu";
+        QTest::newRow("Menu key in a field") << "menu key"
+                                             << "Edit3"
+                                             << "qt_edit_menu";
+    }
+    void previewMenuOpensOnlyFromThePreviewAndTheKeyboard() {
+        QFETCH(QString, how);
+        QFETCH(QString, control);
+        QFETCH(QString, opened);
+        TFrmCal& form = *window->form;
+        QWidget* target = window->find(control.toLatin1().constData());
+        if (control == QLatin1String("PageControl1")) {
+            target = form.PageControl1->tabBar(); // where the focus is at start-up
+        }
+
+        // Any popup that comes up is noted by name and closed.
+        QString seen;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&seen] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                seen = popup->objectName();
+                popup->close();
+            }
+        });
+        watch.start(5);
+        if (how == QLatin1String("right click")) {
+            // Near the bottom-left corner: the background of a container,
+            // the text of a label.
+            const QPoint at = target->inherits("QLabel") ? target->rect().center()
+                                                         : QPoint(3, target->height() - 4);
+            const QPoint inForm = target->mapTo(&form, at);
+            QCOMPARE(form.childAt(inForm), target);
+            QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, inForm);
+        } else {
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            target->setFocus();
+            QCOMPARE(QApplication::focusWidget(), target);
+            if (how == QLatin1String("shift f10")) {
+                QTest::keyClick(form.windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+            } else {
+                // The X11 platform answers the Menu key with a keyboard
+                // request to the window, which hands it to the focus.
+                const QPoint pos = target->mapTo(&form, target->rect().center());
+                QContextMenuEvent request(QContextMenuEvent::Keyboard, pos, form.mapToGlobal(pos));
+                QCoreApplication::sendEvent(form.windowHandle(), &request);
+            }
+        }
+        if (!opened.isEmpty()) {
+            QTRY_COMPARE(seen, opened);
+        } else {
+            QTest::qWait(200);
+            QCOMPARE(seen, QString());
+        }
+        QVERIFY(!form.findChild<QMenu*>(QStringLiteral("PreviewMenu"))->isVisible());
     }
 
   private:

@@ -271,24 +271,31 @@ class WindowsPlatformTest : public QObject {
         }
     }
 
-    void pdfIsSavedThroughTheSystemsDialogWithoutSettings_data() {
+    void filesAreSavedThroughTheSystemsDialogWithoutSettings_data() {
+        QTest::addColumn<bool>("csv");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("a name without suffix") << "排版图" << "排版图.pdf";
-        QTest::newRow("cancelled") << "" << "";
+        QTest::newRow("PDF, a name without suffix") << false << "排版图" << "排版图.pdf";
+        QTest::newRow("PDF, cancelled") << false << "" << "";
+        QTest::newRow("CSV, a name without suffix") << true << "刀序" << "刀序.csv";
+        QTest::newRow("CSV, cancelled") << true << "" << "";
     }
-    void pdfIsSavedThroughTheSystemsDialogWithoutSettings() {
+    void filesAreSavedThroughTheSystemsDialogWithoutSettings() {
+        QFETCH(bool, csv);
         QFETCH(QString, typed);
         QFETCH(QString, chosen);
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\QtProject");
         QVERIFY(!qtSettingsInRegistry());
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        const QString suggested = folder.filePath(QStringLiteral("印刷开版_1194x889_285x210.pdf"));
+        const QString suggested = folder.filePath(csv ? QStringLiteral("刀序_1194x889_285x210.csv")
+                                                      : QStringLiteral("印刷开版_1194x889_285x210.pdf"));
 
         QStringList offered;
-        answerSaveDialog(QStringLiteral("导出 PDF"), typed.isEmpty() ? QString() : typed, &offered);
-        const QString path = sheetDialogs().savePdfPath(window->form.get(), suggested);
+        answerSaveDialog(csv ? QStringLiteral("导出刀序 CSV") : QStringLiteral("导出 PDF"),
+                         typed.isEmpty() ? QString() : typed, &offered);
+        const QString path = csv ? sheetDialogs().saveCsvPath(window->form.get(), suggested)
+                                 : sheetDialogs().savePdfPath(window->form.get(), suggested);
 
         QCOMPARE(offered, (QStringList{folder.path(), QFileInfo(suggested).fileName()}));
         QCOMPARE(path, chosen.isEmpty() ? QString() : folder.filePath(chosen));

@@ -1,16 +1,10 @@
 #include "cutting_sheet_view.h"
 
-#include "numeric.h"
-
-#include <QDir>
-#include <QFileInfo>
 #include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPdfWriter>
-#include <QSaveFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +24,7 @@ CuttingSheetPage cuttingSheetPage(const ShownLayout& shown, bool guillotineShown
         page.Sheet = ArrangementCuttingSheet(shown.Inputs, shown.State);
         page.ResultLine = shown.ResultLine;
     }
+    page.Program = MakeCutProgram(page.Sheet);
     return page;
 }
 
@@ -43,41 +38,89 @@ const QColor KnifeColour(220, 0, 0);
 const QColor ResultColour(0, 0, 255);
 const QColor WasteHatch(120, 150, 120);
 
-// Knife lines and labels beyond this many on one axis would only blacken
-// the sheet; the table still lists the cuts.
-constexpr std::size_t MostDrawnCuts = 300;
 // Pieces smaller than this on paper are drawn as their block's area.
 constexpr double SmallestDrawnPiece = 1.0;
+
+// Where things stand on the pages, in millimetres.
+constexpr double DrawingLeft = 12;
+constexpr double DrawingTop = 47;
+constexpr double DrawingWidth = 180;
+constexpr double DrawingHeight = 151;
+constexpr double TableLeft = 198;
+constexpr double TableTop = 47;
+constexpr double TableWidth = 87;
+constexpr double TableBottom = 158;
+constexpr double FooterTop = 161;
+constexpr double PageBottom = 198;
+constexpr double RowHeight = 4.0;
+constexpr double FirstRowsTop = TableTop + 14.5;
+constexpr int FirstPageRows = int((TableBottom - FirstRowsTop) / RowHeight);
+constexpr double FurtherRowsTop = 35.5;
+constexpr int FurtherColumns = 3;
+constexpr double ColumnGap = 6;
+constexpr int FurtherRows = int((PageBottom - FurtherRowsTop) / RowHeight);
+constexpr int FurtherPageRows = FurtherColumns * FurtherRows;
+
+constexpr double TableFont = 2.8;
+constexpr double LabelFont = 2.6;
+// Around a label's digits, so that nothing touches them.
+constexpr double LabelPad = 0.4;
 
 // Hatching is drawn as lines rather than a pattern brush, whose pattern
 // PDF viewers shrink to a grey film.
 enum class Hatch { None, Rising, Falling, Both };
 
+// Text sizes in paper millimetres on a device that shows the page at `k`
+// device pixels per millimetre.
+class Measure {
+  public:
+    Measure(const QFont& font, const QPaintDevice& device, double k)
+        : FFont(font), FDevice(device), FK(k) {}
+
+    QFont font(double sizeMm, bool bold = false) const {
+        QFont font = FFont;
+        font.setPixelSize(std::max(1, int(std::lround(sizeMm * FK))));
+        font.setBold(bold);
+        return font;
+    }
+    QSizeF size(const QString& text, double sizeMm, bool bold = false) const {
+        const QFontMetricsF metrics(font(sizeMm, bold), &FDevice);
+        return QSizeF(metrics.horizontalAdvance(text) / FK, metrics.height() / FK);
+    }
+    // How far the digits reach above and below their baseline.
+    QRectF digits(double sizeMm) const {
+        const QFontMetricsF metrics(font(sizeMm), &FDevice);
+        const QRectF ink = metrics.tightBoundingRect(QStringLiteral("0123456789"));
+        return QRectF(ink.left() / FK, ink.top() / FK, ink.width() / FK, ink.height() / FK);
+    }
+    double k() const { return FK; }
+
+  private:
+    QFont FFont;
+    const QPaintDevice& FDevice;
+    double FK;
+};
+
 // Paints in paper millimetres onto a device whose paint area holds the
 // page scaled by `k` device pixels per millimetre.
 class PagePainter {
   public:
-    PagePainter(QPainter& painter, const QPointF& origin, double k, const QFont& font)
-        : FPainter(painter), FOrigin(origin), FK(k), FFont(font) {}
+    PagePainter(QPainter& painter, const QPointF& origin, const Measure& measure)
+        : FPainter(painter), FOrigin(origin), FMeasure(measure), FK(measure.k()) {}
 
     QPointF at(double x, double y) const { return FOrigin + QPointF(x * FK, y * FK); }
     QRectF rect(double x, double y, double w, double h) const {
         return QRectF(at(x, y), QSizeF(w * FK, h * FK));
     }
-    double k() const { return FK; }
     QPainter& painter() { return FPainter; }
+    const Measure& measure() const { return FMeasure; }
 
     void setFont(double sizeMm, bool bold = false) {
-        QFont font = FFont;
-        font.setPixelSize(std::max(1, int(std::lround(sizeMm * FK))));
-        font.setBold(bold);
-        FPainter.setFont(font);
+        FSize = sizeMm;
+        FBold = bold;
+        FPainter.setFont(FMeasure.font(sizeMm, bold));
     }
-    // Width and height of a text in the current font, in millimetres.
-    QSizeF textSize(const QString& text) const {
-        const QFontMetricsF metrics(FPainter.font(), FPainter.device());
-        return QSizeF(metrics.horizontalAdvance(text) / FK, metrics.height() / FK);
-    }
+    QSizeF textSize(const QString& text) const { return FMeasure.size(text, FSize, FBold); }
     void setPen(const QColor& colour, double widthMm, Qt::PenStyle style = Qt::SolidLine) {
         QPen pen(colour, std::max(1.0, widthMm * FK), style);
         pen.setCapStyle(Qt::FlatCap);
@@ -103,10 +146,28 @@ class PagePainter {
         FPainter.drawText(rect(left, top, size.width() + 1, size.height()),
                           Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     }
+    // Text from a point on its baseline, read left to right or, when
+    // `upright`, bottom to top.
+    void baselineText(double x, double y, const QString& text, bool upright,
+                      const QColor& colour = Qt::black) {
+        FPainter.save();
+        FPainter.setPen(colour);
+        FPainter.translate(at(x, y));
+        if (upright) {
+            FPainter.rotate(-90);
+        }
+        FPainter.drawText(QPointF(0, 0), text);
+        FPainter.restore();
+    }
     void line(double x1, double y1, double x2, double y2) {
         FPainter.drawLine(at(x1, y1), at(x2, y2));
     }
     void line(const QPointF& from, const QPointF& to) { line(from.x(), from.y(), to.x(), to.y()); }
+    void polyline(const QPolygonF& points) {
+        for (qsizetype i = 1; i < points.size(); ++i) {
+            line(points[i - 1], points[i]);
+        }
+    }
     void fill(double x, double y, double w, double h, const QBrush& brush) {
         FPainter.fillRect(rect(x, y, w, h), brush);
     }
@@ -148,30 +209,55 @@ class PagePainter {
   private:
     QPainter& FPainter;
     QPointF FOrigin;
+    const Measure& FMeasure;
     double FK;
-    QFont FFont;
+    double FSize = 3;
+    bool FBold = false;
 };
 
 QString number(std::int64_t value) {
     return QString::number(value);
 }
 
-void drawHeader(PagePainter& p, const CuttingSheetPage& page) {
+// Device pixels per page millimetre, and where the page's corner lies, for
+// the page as large as fits in the device's paint area, centred.
+double scaleOf(const QPaintDevice& device) {
+    return std::min(double(device.width()) / PageLength, double(device.height()) / PageWidth);
+}
+
+QPointF originOf(const QPaintDevice& device, double k) {
+    return QPointF((device.width() - PageLength * k) / 2, (device.height() - PageWidth * k) / 2);
+}
+
+QString jobLine(const LayoutInputs& in) {
+    return QStringLiteral("上机纸张：长：%1　宽：%2").arg(number(in.SL), number(in.SW));
+}
+
+QString pieceLine(const LayoutInputs& in) {
+    return QStringLiteral("印品大小：长：%1　宽：%2").arg(number(in.PA), number(in.PB));
+}
+
+QString pageNumber(int index, int count) {
+    return QStringLiteral("第 %1 页，共 %2 页").arg(index + 1).arg(count);
+}
+
+void drawHeader(PagePainter& p, const CuttingSheetPage& page, int pages) {
     const LayoutInputs& in = page.Inputs;
     p.setFont(8, true);
     p.text(12, 10, QStringLiteral("印刷开版"), Qt::AlignLeft | Qt::AlignTop);
     p.setFont(3);
     p.text(285, 11, QStringLiteral("Tolvane"), Qt::AlignRight | Qt::AlignTop, Qt::darkGray);
     p.text(285, 16, QStringLiteral("尺寸单位：毫米"), Qt::AlignRight | Qt::AlignTop);
+    if (pages > 1) {
+        p.text(285, 28.5, pageNumber(0, pages), Qt::AlignRight | Qt::AlignTop);
+    }
 
     // The job, captioned as the window captions its fields.
     p.setFont(3.5);
     const double row1 = 23;
     const double row2 = 28.5;
-    p.text(12, row1, QStringLiteral("上机纸张：长：%1　宽：%2").arg(number(in.SL), number(in.SW)),
-           Qt::AlignLeft | Qt::AlignTop);
-    p.text(100, row1, QStringLiteral("印品大小：长：%1　宽：%2").arg(number(in.PA), number(in.PB)),
-           Qt::AlignLeft | Qt::AlignTop);
+    p.text(12, row1, jobLine(in), Qt::AlignLeft | Qt::AlignTop);
+    p.text(100, row1, pieceLine(in), Qt::AlignLeft | Qt::AlignTop);
     p.text(12, row2, QStringLiteral("出　　血：%1").arg(number(in.BL)),
            Qt::AlignLeft | Qt::AlignTop);
     p.text(100, row2, QStringLiteral("纵向咬口：%1").arg(number(in.GL)),
@@ -186,37 +272,24 @@ void drawHeader(PagePainter& p, const CuttingSheetPage& page) {
     p.line(12, 43, 285, 43);
 }
 
-// Labels along one edge, in up to two staggered rows so that close cuts
-// (the two trim edges around a bleed) both get theirs; a label that still
-// collides is left to the table.
-struct EdgeLabels {
-    std::vector<double> Positions; // on paper, along the edge
-    std::vector<QString> Texts;
-    std::vector<int> Rows; // 0, 1, or -1 for no label
-};
-
-EdgeLabels placeLabels(PagePainter& p, const std::vector<std::int32_t>& cuts, double start,
-                       double scale, bool horizontal) {
-    EdgeLabels labels;
-    double rowEnd[2] = {-1e9, -1e9};
-    const double gap = 0.8;
-    for (const std::int32_t cut : cuts) {
-        const double pos = start + cut * scale;
-        const QString text = number(cut);
-        const QSizeF size = p.textSize(text);
-        const double extent = horizontal ? size.width() : size.height();
-        int row = -1;
-        for (int r = 0; r < 2 && row < 0; ++r) {
-            if (pos - extent / 2 >= rowEnd[r] + gap) {
-                row = r;
-                rowEnd[r] = pos + extent / 2;
-            }
-        }
-        labels.Positions.push_back(pos);
-        labels.Texts.push_back(text);
-        labels.Rows.push_back(row);
-    }
-    return labels;
+// The pages after the first carry the job in short, so a loose page still
+// says which sheet it belongs to.
+void drawFurtherHeader(PagePainter& p, const CuttingSheetPage& page, int index, int pages) {
+    const LayoutInputs& in = page.Inputs;
+    p.setFont(6, true);
+    p.text(12, 9, QStringLiteral("印刷开版　刀序（续）"), Qt::AlignLeft | Qt::AlignTop);
+    p.setFont(3);
+    p.text(285, 10, QStringLiteral("Tolvane"), Qt::AlignRight | Qt::AlignTop, Qt::darkGray);
+    p.text(285, 15, pageNumber(index, pages), Qt::AlignRight | Qt::AlignTop);
+    p.text(12, 18,
+           jobLine(in) + QStringLiteral("　") + pieceLine(in) +
+               QStringLiteral("　出血：%1　纵向咬口：%2　横向咬口：%3")
+                   .arg(number(in.BL), number(in.GL), number(in.GW)),
+           Qt::AlignLeft | Qt::AlignTop);
+    p.setFont(3.2, true);
+    p.text(12, 23, page.ResultLine, Qt::AlignLeft | Qt::AlignTop, ResultColour);
+    p.setPen(Qt::black, 0.3);
+    p.line(12, 28.5, 285, 28.5);
 }
 
 // Where a knife at `cut` runs across the sheet without passing through a
@@ -256,31 +329,110 @@ std::vector<std::pair<std::int32_t, std::int32_t>> knifeSpans(const CuttingSheet
     return spans;
 }
 
-void drawSheet(PagePainter& p, const CuttingSheetPage& page, const QRectF& area) {
-    const CuttingSheet& sheet = page.Sheet;
-    const double SL = sheet.SheetLength;
-    const double SW = sheet.SheetWidth;
-
-    p.setFont(2.6);
-    double widestWidthLabel = 0;
-    for (const std::int32_t cut : sheet.WidthCuts) {
-        widestWidthLabel = std::max(widestWidthLabel, p.textSize(number(cut)).width());
+// The labels of one edge's knife positions, measured: as wide as their
+// digits run, as high as their digits stand, with a little air around.
+std::vector<EdgeLabel> edgeLabels(const std::vector<std::int32_t>& cuts, const Measure& measure,
+                                  double start, double scale) {
+    const QRectF digits = measure.digits(LabelFont);
+    std::vector<EdgeLabel> labels;
+    labels.reserve(cuts.size());
+    for (const std::int32_t cut : cuts) {
+        const double width = measure.size(number(cut), LabelFont).width();
+        labels.push_back({start + cut * scale, QSizeF(width, digits.height() + LabelPad)});
     }
-    const double labelHeight = p.textSize(QStringLiteral("0")).height();
-    const double tick = 1.2;
-    const double reserveTop = tick + 2 * labelHeight + 0.5;
-    const double reserveLeft = tick + 2 * (widestWidthLabel + 1.0) + 0.5;
-    p.setFont(3);
-    const double reserveRight = 3.5 + p.textSize(number(sheet.SheetWidth)).width() + 1.5;
-    const double reserveBottom = 3.5 + p.textSize(QStringLiteral("0")).height() + 1;
+    return labels;
+}
 
-    const double room = area.width() - reserveLeft - reserveRight;
-    const double roomHigh = area.height() - reserveTop - reserveBottom;
-    const double scale = std::min(room / SL, roomHigh / SW);
-    const double x0 = area.left() + reserveLeft + (room - SL * scale) / 2;
-    const double y0 = area.top() + reserveTop;
-    const double w = SL * scale;
-    const double h = SW * scale;
+// Room for the width figure at the right and the length figure below.
+double reserveRight(const CuttingSheetPage& page, const Measure& measure) {
+    return 3.5 + measure.size(number(page.Sheet.SheetWidth), 3).width() + 1.5;
+}
+
+double reserveBottom(const Measure& measure) {
+    return 3.5 + measure.size(QStringLiteral("0"), 3).height() + 1;
+}
+
+// The labels' styles, sparest first: the first that holds every label of
+// both edges is used; the left edge's labels already stand across it.
+const EdgeLabelStyle TopStyles[] = {{1, false}, {2, false}, {1, true}, {2, true}};
+const EdgeLabelStyle LeftStyles[] = {{1, false}, {2, false}, {2, false}, {2, false}};
+
+} // namespace
+
+SheetDrawing layOutSheetDrawing(const CuttingSheetPage& page, QPaintDevice& device) {
+    const Measure measure(page.Font, device, scaleOf(device));
+    const CuttingSheet& sheet = page.Sheet;
+    const bool topDrawn = sheet.LengthCuts.size() <= MostDrawnCuts;
+    const bool leftDrawn = sheet.WidthCuts.size() <= MostDrawnCuts;
+    const std::vector<std::int32_t> none;
+    const std::vector<std::int32_t>& along = topDrawn ? sheet.LengthCuts : none;
+    const std::vector<std::int32_t>& across = leftDrawn ? sheet.WidthCuts : none;
+    const double SL = std::max(1, sheet.SheetLength);
+    const double SW = std::max(1, sheet.SheetWidth);
+    const std::vector<EdgeLabel> sizes = edgeLabels(along, measure, 0, 0);
+    const std::vector<EdgeLabel> leftSizes = edgeLabels(across, measure, 0, 0);
+
+    // The depth the labels need sets the room left for the sheet, so the
+    // positions are measured afresh for every style tried.
+    const auto attempt = [&](std::size_t level) {
+        SheetDrawing drawing;
+        drawing.TopDrawn = topDrawn;
+        drawing.LeftDrawn = leftDrawn;
+        const double top = edgeLabelDepth(SheetEdge::Top, sizes, TopStyles[level]);
+        const double left = edgeLabelDepth(SheetEdge::Left, leftSizes, LeftStyles[level]);
+        const double room = DrawingWidth - left - reserveRight(page, measure);
+        const double roomHigh = DrawingHeight - top - reserveBottom(measure);
+        const double scale = std::max(0.0, std::min(room / SL, roomHigh / SW));
+        drawing.Scale = scale;
+        drawing.Sheet = QRectF(DrawingLeft + left + (room - SL * scale) / 2, DrawingTop + top,
+                               SL * scale, SW * scale);
+        const QRectF& s = drawing.Sheet;
+        // The top labels keep right of the left edge's labels and short of
+        // the width figure; the left ones above the length figure.
+        const std::vector<EdgeLabel> topLabels = edgeLabels(along, measure, s.left(), scale);
+        const std::vector<EdgeLabel> leftLabels = edgeLabels(across, measure, s.top(), scale);
+        for (std::size_t tried = 0; tried <= level; ++tried) {
+            drawing.TopStyle = TopStyles[tried];
+            drawing.Top = placeEdgeLabels(SheetEdge::Top, s.top(), s.left() - 1, s.right() + 3,
+                                          topLabels, TopStyles[tried]);
+            if (drawing.Top.Complete &&
+                edgeLabelDepth(SheetEdge::Top, sizes, TopStyles[tried]) <= top + 1e-9) {
+                break;
+            }
+        }
+        for (std::size_t tried = 0; tried <= level; ++tried) {
+            drawing.Left = placeEdgeLabels(SheetEdge::Left, s.left(), DrawingTop, s.bottom(),
+                                           leftLabels, LeftStyles[tried]);
+            if (drawing.Left.Complete) {
+                break;
+            }
+        }
+        return drawing;
+    };
+    const auto labelled = [](const SheetDrawing& d) {
+        return int(d.Top.Complete) + int(d.Left.Complete);
+    };
+    // The sparest style that labels both edges; failing that, the sparest
+    // that labels as many, which leaves the sheet drawn largest.
+    SheetDrawing best = attempt(0);
+    for (std::size_t level = 1; level < std::size(TopStyles) && labelled(best) < 2; ++level) {
+        SheetDrawing next = attempt(level);
+        if (labelled(next) > labelled(best)) {
+            best = std::move(next);
+        }
+    }
+    return best;
+}
+
+namespace {
+
+void drawSheet(PagePainter& p, const CuttingSheetPage& page, const SheetDrawing& drawing) {
+    const CuttingSheet& sheet = page.Sheet;
+    const double scale = drawing.Scale;
+    const double x0 = drawing.Sheet.left();
+    const double y0 = drawing.Sheet.top();
+    const double w = drawing.Sheet.width();
+    const double h = drawing.Sheet.height();
 
     p.fill(x0, y0, w, h, SheetColour);
 
@@ -331,37 +483,43 @@ void drawSheet(PagePainter& p, const CuttingSheetPage& page, const QRectF& area)
     }
     p.frame(x0, y0, w, h, Qt::black, 0.3);
 
-    // Knife lines across the sheet, ticks and positions along the top and
-    // left edges.
-    p.setFont(2.6);
+    // Knife lines across the sheet, and each position's label off the top
+    // or left edge, joined to its knife by a leader.
+    const QRectF digits = p.measure().digits(LabelFont);
+    p.setFont(LabelFont);
     for (const bool along : {true, false}) {
-        const std::vector<std::int32_t>& cuts = along ? sheet.LengthCuts : sheet.WidthCuts;
-        if (cuts.size() > MostDrawnCuts) {
+        if (!(along ? drawing.TopDrawn : drawing.LeftDrawn)) {
             continue;
         }
-        // A cut's position runs from `start`; its label stands off `edge`.
+        const std::vector<std::int32_t>& cuts = along ? sheet.LengthCuts : sheet.WidthCuts;
+        const EdgeLabelPlan& plan = along ? drawing.Top : drawing.Left;
         const double start = along ? x0 : y0;
         const double edge = along ? y0 : x0;
-        const double rowDepth = along ? labelHeight : widestWidthLabel + 1.0;
-        const auto at = [along](double position, double across) {
-            return along ? QPointF(position, across) : QPointF(across, position);
-        };
-        const EdgeLabels labels = placeLabels(p, cuts, start, scale, along);
-        for (std::size_t i = 0; i < labels.Positions.size(); ++i) {
-            const double position = labels.Positions[i];
+        for (std::size_t i = 0; i < cuts.size(); ++i) {
+            const double position = start + cuts[i] * scale;
+            const auto at = [along](double pos, double across) {
+                return along ? QPointF(pos, across) : QPointF(across, pos);
+            };
             p.setPen(KnifeColour, 0.15, Qt::DashLine);
             for (const auto& [from, to] : knifeSpans(sheet, cuts[i], along)) {
                 p.line(at(position, edge + from * scale), at(position, edge + to * scale));
             }
-            const int row = labels.Rows[i];
-            const double labelEnd = edge - tick - (row > 0 ? rowDepth : 0);
             p.setPen(KnifeColour, 0.15);
-            p.line(at(position, edge), at(position, row >= 0 ? labelEnd : edge - tick));
-            if (row >= 0) {
-                const QPointF anchor = at(position, along ? labelEnd : labelEnd - 0.3);
-                p.text(anchor.x(), anchor.y(), labels.Texts[i],
-                       along ? Qt::AlignHCenter | Qt::AlignBottom
-                             : Qt::AlignRight | Qt::AlignVCenter);
+            if (!plan.Complete) {
+                p.line(at(position, edge), at(position, edge - LeaderTick));
+                continue;
+            }
+            const PlacedLabel& label = plan.Labels[i];
+            p.polyline(label.Leader);
+            // The digits sit in the middle of their box, whichever way up.
+            const double below = digits.bottom() + LabelPad / 2;
+            const bool upright = along && drawing.TopStyle.Upright;
+            if (upright) {
+                p.baselineText(label.Box.right() - below, label.Box.bottom(), number(cuts[i]),
+                               true);
+            } else {
+                p.baselineText(label.Box.left(), label.Box.bottom() - below, number(cuts[i]),
+                               false);
             }
         }
     }
@@ -386,122 +544,177 @@ void drawSheet(PagePainter& p, const CuttingSheetPage& page, const QRectF& area)
     p.text(dimX + 1, y0 + h / 2, number(sheet.SheetWidth), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-// One text cell of the cut table, in millimetres from the table's corner.
-struct TableCell {
-    double Left;
-    double Top;
-    QString Text;
-    Qt::Alignment Align;
-    QColor Colour;
+QString edgeName(StockEdge edge) {
+    switch (edge) {
+    case StockEdge::Left:
+        return QStringLiteral("左边");
+    case StockEdge::Right:
+        return QStringLiteral("右边");
+    case StockEdge::Top:
+        return QStringLiteral("上边");
+    case StockEdge::Bottom:
+        break;
+    }
+    return QStringLiteral("下边");
+}
+
+// The stocks of consecutive like cuts: one name, or the strips' numbers as
+// a range.
+QString stocksOf(const std::vector<Cut>& cuts, std::size_t first, std::size_t last) {
+    const QString firstName = QString::fromStdString(cuts[first].StockName);
+    if (first == last) {
+        return firstName;
+    }
+    static const QRegularExpression strip(QStringLiteral("^(.*)第 (\\d+) 条$"));
+    const QRegularExpressionMatch from = strip.match(firstName);
+    bool consecutive = from.hasMatch();
+    for (std::size_t i = first + 1; i <= last && consecutive; ++i) {
+        const QRegularExpressionMatch m = strip.match(QString::fromStdString(cuts[i].StockName));
+        consecutive =
+            m.hasMatch() && m.captured(1) == from.captured(1) &&
+            m.captured(2).toLongLong() == from.captured(2).toLongLong() + qint64(i - first);
+    }
+    if (consecutive) {
+        return QStringLiteral("%1第 %2–%3 条")
+            .arg(from.captured(1), from.captured(2),
+                 number(from.captured(2).toLongLong() + qint64(last - first)));
+    }
+    return firstName + QStringLiteral(" 等");
+}
+
+struct Table {
+    std::vector<CutTableRow> Rows;
+    int Pages = 1;
 };
 
-// The cuts one a row with their order and edge while they fit; otherwise
-// each axis as rows of five positions in order, headed by its edge, each
-// row led by the order of its first cut; what still does not fit ends in a
-// count of all.
-std::vector<TableCell> cutTable(const CuttingSheet& sheet, int lines, double width) {
-    std::vector<TableCell> cells;
-    const double rowHeight = 4.2;
-    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
-    const struct {
-        QString edge;
-        const std::vector<std::int32_t>& cuts;
-    } axes[] = {{QStringLiteral("距左边"), sheet.LengthCuts},
-                {QStringLiteral("距上边"), sheet.WidthCuts}};
-    const std::size_t total = sheet.LengthCuts.size() + sheet.WidthCuts.size();
-    if (total == 0) {
-        cells.push_back({0, 0, QStringLiteral("无可开印品，没有刀位。"), left, Qt::black});
-        return cells;
+Table tableOf(const CuttingSheetPage& page) {
+    Table table;
+    table.Rows = cutTableRows(page.Program);
+    const int rows = int(table.Rows.size());
+    if (rows > FirstPageRows) {
+        table.Pages += (rows - FirstPageRows + FurtherPageRows - 1) / FurtherPageRows;
     }
-    const std::size_t rowsPerColumn = std::size_t(lines - 1);
-    if (total <= 2 * rowsPerColumn) {
-        const int columns = total > rowsPerColumn ? 2 : 1;
-        const double columnWidth = width / 2;
-        for (int c = 0; c < columns; ++c) {
-            cells.push_back({c * columnWidth, 0, QStringLiteral("刀序"), left, Qt::darkGray});
-            cells.push_back({c * columnWidth + 9, 0, QStringLiteral("位置"), left, Qt::darkGray});
-        }
-        std::size_t i = 0;
-        for (const auto& axis : axes) {
-            for (const std::int32_t cut : axis.cuts) {
-                const double x = double(i / rowsPerColumn) * columnWidth;
-                const double y = double(i % rowsPerColumn + 1) * rowHeight;
-                ++i;
-                cells.push_back({x + 5, y, number(std::int64_t(i)), right, Qt::black});
-                cells.push_back({x + 9, y, axis.edge, left, Qt::black});
-                cells.push_back({x + columnWidth - 4, y, number(cut), right, Qt::black});
-            }
-        }
-        return cells;
-    }
-    const std::size_t perRow = 5;
-    // Orders run to five digits on the largest sheets.
-    const double orderWidth = 10;
-    const double cellWidth = (width - orderWidth) / double(perRow);
-    // Each axis gets its heading and the rows it needs, or half the lines.
-    const std::size_t rowsOf[2] = {(axes[0].cuts.size() + perRow - 1) / perRow,
-                                   (axes[1].cuts.size() + perRow - 1) / perRow};
-    const std::size_t body = std::size_t(lines) - 2;
-    const std::size_t spare = body > rowsOf[1] ? body - rowsOf[1] : 0;
-    std::size_t allowed[2] = {std::min(rowsOf[0], std::max(body / 2, spare)), 0};
-    allowed[1] = std::min(rowsOf[1], body - allowed[0]);
-    std::size_t order = 0;
-    double y = 0;
-    for (int a = 0; a < 2; ++a) {
-        const auto& axis = axes[a];
-        cells.push_back({0, y, axis.edge + QStringLiteral("，共 %1 刀").arg(axis.cuts.size()), left,
-                         Qt::darkGray});
-        y += rowHeight;
-        const std::size_t shown =
-            std::min(axis.cuts.size(), allowed[a] * perRow - (allowed[a] < rowsOf[a] ? 1 : 0));
-        for (std::size_t i = 0; i < shown; ++i) {
-            if (i % perRow == 0) {
-                cells.push_back({orderWidth - 1.5, y, number(std::int64_t(order + i + 1)), right,
-                                 Qt::darkGray});
-            }
-            cells.push_back({orderWidth + double(i % perRow + 1) * cellWidth - 1.5, y,
-                             number(axis.cuts[i]), right, Qt::black});
-            if (i % perRow == perRow - 1 || i + 1 == shown) {
-                y += rowHeight;
-            }
-        }
-        if (shown < axis.cuts.size()) {
-            cells.push_back({orderWidth + double(shown % perRow) * cellWidth, y - rowHeight,
-                             QStringLiteral("……"), left, Qt::black});
-        }
-        order += axis.cuts.size();
-    }
-    return cells;
+    return table;
 }
 
-void drawCutTable(PagePainter& p, const CuttingSheet& sheet, const QRectF& area) {
+void drawColumnHeads(PagePainter& p, double left, double top) {
+    p.setFont(TableFont);
+    p.text(left + 11, top, QStringLiteral("刀序"), Qt::AlignRight | Qt::AlignTop, Qt::darkGray);
+    p.text(left + 13, top, QStringLiteral("料块"), Qt::AlignLeft | Qt::AlignTop, Qt::darkGray);
+    p.text(left + 36, top, QStringLiteral("刀位"), Qt::AlignLeft | Qt::AlignTop, Qt::darkGray);
+    p.text(left + 67, top, QStringLiteral("规距"), Qt::AlignRight | Qt::AlignTop, Qt::darkGray);
+    p.text(left + 75, top, QStringLiteral("靠规"), Qt::AlignLeft | Qt::AlignTop, Qt::darkGray);
+    p.text(left + 81.5, top, QStringLiteral("转向"), Qt::AlignLeft | Qt::AlignTop, Qt::darkGray);
+}
+
+void drawRow(PagePainter& p, const CutTableRow& row, double left, double top) {
+    p.setFont(TableFont);
+    p.text(left + 11, top, row.Steps, Qt::AlignRight | Qt::AlignTop);
+    // A long name is set smaller rather than run into the next column.
+    const double room = 22.5;
+    const double wide = p.textSize(row.Stock).width();
+    p.setFont(wide > room ? TableFont * room / wide : TableFont);
+    p.text(left + 13, top, row.Stock, Qt::AlignLeft | Qt::AlignTop);
+    p.setFont(TableFont);
+    p.text(left + 36, top, row.Knife, Qt::AlignLeft | Qt::AlignTop);
+    p.text(left + 55, top, row.At, Qt::AlignRight | Qt::AlignTop);
+    p.text(left + 67, top, row.Setting, Qt::AlignRight | Qt::AlignTop);
+    p.text(left + 68, top, row.Times, Qt::AlignLeft | Qt::AlignTop);
+    p.text(left + 75, top, row.Edge, Qt::AlignLeft | Qt::AlignTop);
+    p.text(left + 81.5, top, row.Turn, Qt::AlignLeft | Qt::AlignTop);
+}
+
+void drawFirstTable(PagePainter& p, const CuttingSheetPage& page, const Table& table) {
+    const CutProgram& program = page.Program;
     p.setFont(3.5, true);
-    p.text(area.left(), area.top(), QStringLiteral("刀位（距纸边）"), Qt::AlignLeft | Qt::AlignTop);
+    p.text(TableLeft, TableTop, QStringLiteral("刀序"), Qt::AlignLeft | Qt::AlignTop);
     p.setFont(3);
-    const double top = area.top() + 6.5;
-    const int lines = int((area.bottom() - top) / 4.2);
-    for (const TableCell& cell : cutTable(sheet, lines, area.width())) {
-        p.text(area.left() + cell.Left, top + cell.Top + (cell.Top > 0 ? 0.8 : 0), cell.Text,
-               cell.Align, cell.Colour);
+    if (program.CutCount > 0) {
+        p.text(TableLeft + TableWidth, TableTop + 0.5,
+               QStringLiteral("共 %1 刀").arg(number(program.CutCount)),
+               Qt::AlignRight | Qt::AlignTop, Qt::darkGray);
+    }
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    double y = TableTop + 6;
+    const auto say = [&](const QString& line) {
+        p.text(TableLeft, y, line, left);
+        y += 4.5;
+    };
+    if (page.Sheet.Blocks.empty()) {
+        p.setFont(3);
+        say(QStringLiteral("无可开印品，没有刀位。"));
+        return;
+    }
+    if (!program.Listed) {
+        p.setFont(3);
+        say(QStringLiteral("本版共需 %1 刀，多于 %2 刀，")
+                .arg(number(program.CutCount), number(MostListedCuts)));
+        say(QStringLiteral("刀序不逐刀列出，也不能导出刀序 CSV。"));
+        return;
+    }
+    if (program.Cuts.empty()) {
+        p.setFont(3);
+        say(QStringLiteral("印品与纸张同大，无需裁切。"));
+        return;
+    }
+    p.setFont(2.6);
+    p.text(TableLeft, TableTop + 5.5,
+           QStringLiteral("规距：刀口到靠规一边的距离；靠规：贴后规的一边"), left, Qt::darkGray);
+    drawColumnHeads(p, TableLeft, TableTop + 10);
+    for (int i = 0; i < FirstPageRows && i < int(table.Rows.size()); ++i) {
+        drawRow(p, table.Rows[std::size_t(i)], TableLeft, FirstRowsTop + i * RowHeight);
     }
 }
 
-void drawFooter(PagePainter& p, const CuttingSheet& sheet, const QRectF& area) {
+void drawFurtherTable(PagePainter& p, const Table& table, int index) {
+    const int first = FirstPageRows + (index - 1) * FurtherPageRows;
+    for (int c = 0; c < FurtherColumns; ++c) {
+        const int start = first + c * FurtherRows;
+        if (start >= int(table.Rows.size())) {
+            break;
+        }
+        const double left = 12 + c * (TableWidth + ColumnGap);
+        drawColumnHeads(p, left, FurtherRowsTop - 4.5);
+        for (int r = 0; r < FurtherRows && start + r < int(table.Rows.size()); ++r) {
+            drawRow(p, table.Rows[std::size_t(start + r)], left, FurtherRowsTop + r * RowHeight);
+        }
+    }
+}
+
+void drawFooter(PagePainter& p, const CuttingSheet& sheet, const SheetDrawing& drawing) {
     p.setFont(3);
-    double y = area.top();
+    double y = FooterTop;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    // Where the labels could not all be placed, the table has every cut.
+    const struct {
+        bool drawn;
+        bool complete;
+        QString edge;
+    } edges[] = {{drawing.TopDrawn, drawing.Top.Complete, QStringLiteral("上边")},
+                 {drawing.LeftDrawn, drawing.Left.Complete, QStringLiteral("左边")}};
+    for (const auto& e : edges) {
+        if (!e.drawn) {
+            p.text(
+                TableLeft, y,
+                QStringLiteral("%1刀位多于 %2 个，图上不画刀线。").arg(e.edge).arg(MostDrawnCuts),
+                left);
+            y += 4.5;
+        } else if (!e.complete) {
+            p.text(TableLeft, y, QStringLiteral("%1刀位太密，不逐一标注，以刀序为准。").arg(e.edge),
+                   left);
+            y += 4.5;
+        }
+    }
     const auto strip = [](const WasteStrip& s) {
         return s.Size > 0 ? QStringLiteral("%1（%2 至 %3）")
                                 .arg(number(s.Size), number(s.From), number(s.From + s.Size))
                           : QStringLiteral("无");
     };
     if (!sheet.Blocks.empty()) {
-        p.text(area.left(), y, QStringLiteral("右侧废边：") + strip(sheet.RightWaste),
-               Qt::AlignLeft | Qt::AlignTop);
+        p.text(TableLeft, y, QStringLiteral("右侧废边：") + strip(sheet.RightWaste), left);
         y += 4.5;
-        p.text(area.left(), y, QStringLiteral("下侧废边：") + strip(sheet.BottomWaste),
-               Qt::AlignLeft | Qt::AlignTop);
-        y += 6;
+        p.text(TableLeft, y, QStringLiteral("下侧废边：") + strip(sheet.BottomWaste), left);
+        y += 5;
     }
 
     // The legend, two entries a line.
@@ -519,39 +732,94 @@ void drawFooter(PagePainter& p, const CuttingSheet& sheet, const QRectF& area) {
         {QStringLiteral("废边"), SheetColour, Hatch::Falling, WasteHatch, Qt::black},
     };
     for (std::size_t i = 0; i < std::size(entries); ++i) {
-        const double x = area.left() + double(i % 2) * 26;
+        const double x = TableLeft + double(i % 2) * 26;
         const double top = y + double(i / 2) * 4.5;
         p.fill(x, top + 0.4, 5, 3, entries[i].fill);
         p.hatch(x, top + 0.4, 5, 3, entries[i].hatch, entries[i].over);
         p.frame(x, top + 0.4, 5, 3, entries[i].edge, 0.15);
-        p.text(x + 6.5, top, entries[i].text, Qt::AlignLeft | Qt::AlignTop);
+        p.text(x + 6.5, top, entries[i].text, left);
     }
     const double knifeTop = y + 9;
     p.setPen(KnifeColour, 0.2, Qt::DashLine);
-    p.line(area.left(), knifeTop + 1.9, area.left() + 5, knifeTop + 1.9);
-    p.text(area.left() + 6.5, knifeTop, QStringLiteral("刀位"), Qt::AlignLeft | Qt::AlignTop);
+    p.line(TableLeft, knifeTop + 1.9, TableLeft + 5, knifeTop + 1.9);
+    p.text(TableLeft + 6.5, knifeTop, QStringLiteral("刀位"), left);
+}
+
+void drawPage(QPainter& painter, QPaintDevice& device, const CuttingSheetPage& page,
+              const Table& table, int index) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double k = scaleOf(device);
+    const QPointF origin = originOf(device, k);
+    painter.fillRect(QRectF(origin, QSizeF(PageLength * k, PageWidth * k)), Qt::white);
+    const Measure measure(page.Font, device, k);
+    PagePainter p(painter, origin, measure);
+    if (index == 0) {
+        const SheetDrawing drawing = layOutSheetDrawing(page, device);
+        drawHeader(p, page, table.Pages);
+        drawSheet(p, page, drawing);
+        drawFirstTable(p, page, table);
+        drawFooter(p, page.Sheet, drawing);
+    } else {
+        drawFurtherHeader(p, page, index, table.Pages);
+        drawFurtherTable(p, table, index);
+    }
 }
 
 } // namespace
+
+std::vector<CutTableRow> cutTableRows(const CutProgram& program) {
+    std::vector<CutTableRow> rows;
+    const std::vector<Cut>& cuts = program.Cuts;
+    for (std::size_t first = 0; first < cuts.size();) {
+        const Cut& c = cuts[first];
+        std::size_t last = first;
+        // The gauge serves consecutive like cuts without being moved.
+        while (last + 1 < cuts.size()) {
+            const Cut& next = cuts[last + 1];
+            if (next.Axis != c.Axis || next.Position != c.Position ||
+                next.BackGauge != c.BackGauge || next.AgainstGauge != c.AgainstGauge ||
+                next.Turned != c.Turned) {
+                break;
+            }
+            ++last;
+        }
+        CutTableRow row;
+        row.Steps = first == last
+                        ? number(c.Step)
+                        : QStringLiteral("%1–%2").arg(number(c.Step), number(cuts[last].Step));
+        row.Stock = stocksOf(cuts, first, last);
+        row.Knife = c.Axis == CutAxis::X ? QStringLiteral("距左边") : QStringLiteral("距上边");
+        row.At = number(c.Position);
+        row.Setting = number(c.BackGauge);
+        row.Times = first == last ? QString() : QStringLiteral("× %1").arg(last - first + 1);
+        row.Edge = edgeName(c.AgainstGauge);
+        row.Turn = c.Turned ? QStringLiteral("转向") : QString();
+        rows.push_back(row);
+        first = last + 1;
+    }
+    return rows;
+}
+
+int cuttingSheetPageCount(const CuttingSheetPage& page) {
+    return tableOf(page).Pages;
+}
 
 bool drawCuttingSheet(QPaintDevice& device, const CuttingSheetPage& page) {
     QPainter painter;
     if (!painter.begin(&device)) {
         return false;
     }
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const double k =
-        std::min(double(device.width()) / PageLength, double(device.height()) / PageWidth);
-    const QPointF origin((device.width() - PageLength * k) / 2,
-                         (device.height() - PageWidth * k) / 2);
-    painter.fillRect(QRectF(origin, QSizeF(PageLength * k, PageWidth * k)), Qt::white);
-
-    PagePainter p(painter, origin, k, page.Font);
-    drawHeader(p, page);
-    drawSheet(p, page, QRectF(12, 47, 190, 151));
-    drawCutTable(p, page.Sheet, QRectF(210, 47, 75, 117));
-    drawFooter(p, page.Sheet, QRectF(210, 168, 75, 30));
+    const Table table = tableOf(page);
+    auto* paged = dynamic_cast<QPagedPaintDevice*>(&device);
+    const int pages = paged != nullptr ? table.Pages : 1;
+    for (int index = 0; index < pages; ++index) {
+        if (index > 0 && !paged->newPage()) {
+            painter.end();
+            return false;
+        }
+        drawPage(painter, device, page, table, index);
+    }
     return painter.end();
 }
 
@@ -565,30 +833,6 @@ QImage cuttingSheetPicture(const CuttingSheetPage& page, int dotsPerInch) {
     picture.fill(Qt::white);
     drawCuttingSheet(picture, page);
     return picture;
-}
-
-QString writeCuttingSheetPdf(const CuttingSheetPage& page, const QString& path) {
-    const QString shown = QDir::toNativeSeparators(path);
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        QPdfWriter writer(&file);
-        writer.setTitle(QStringLiteral("印刷开版"));
-        writer.setCreator(QStringLiteral("Tolvane"));
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
-        writer.setResolution(600);
-        written = drawCuttingSheet(writer, page);
-    }
-    // Nothing replaces the old file unless every byte of the new one is down.
-    if (!written || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("无法写入文件“%1”。\n请确认该文件夹存在并且可以写入，"
-                              "或另选一个位置保存。\n（%2）")
-            .arg(shown, reason);
-    }
-    return QString();
 }
 
 } // namespace tolvane

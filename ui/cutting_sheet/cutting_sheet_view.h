@@ -1,17 +1,22 @@
 #pragma once
 
-// The cutting sheet as one A4 landscape page: the job, the result line, the
-// sheet to scale with its grippers, pieces and knife positions, and a table
-// of the cuts. One drawing function serves the clipboard, the printer and
-// the PDF, so all three show the same page.
+// The cutting sheet as A4 landscape pages: on the first the job, the result
+// line, the sheet to scale with its grippers, pieces and knife positions, the
+// first steps of the cut program and the waste at the far edges; the steps
+// that do not fit go on over further pages. One drawing function serves the
+// clipboard (the first page), the printer and the PDF.
 
+#include "cut_program.h"
 #include "cutting_sheet.h"
+#include "edge_labels.h"
 #include "guillotine.h"
 #include "layout.h"
 
 #include <QFont>
 #include <QImage>
 #include <QString>
+
+#include <vector>
 
 class QPaintDevice;
 
@@ -30,6 +35,7 @@ struct ShownLayout {
 struct CuttingSheetPage {
     LayoutInputs Inputs{};
     CuttingSheet Sheet;
+    CutProgram Program;
     QString ResultLine;
     QFont Font; // the window's font; the page sets its own sizes
 };
@@ -44,19 +50,50 @@ CuttingSheetPage cuttingSheetPage(const ShownLayout& shown, bool guillotineShown
 inline constexpr double PageLength = 297;
 inline constexpr double PageWidth = 210;
 
-// Draws the page on a white ground, as large as fits in the device's paint
-// area and centred in it. False when no painter could be opened on the
-// device (a printer that cannot start its job).
+// Knife lines and labels beyond this many on one edge would only blacken
+// the drawing; the table still lists the cuts.
+inline constexpr std::size_t MostDrawnCuts = 300;
+
+// The drawn sheet and its knife positions' labels, in millimetres on the
+// first page, as they are placed with the text measured on `device`.
+struct SheetDrawing {
+    QRectF Sheet;
+    double Scale = 0; // page millimetres per sheet millimetre
+    EdgeLabelStyle TopStyle;
+    EdgeLabelPlan Top;     // the LengthCuts, along the top edge
+    EdgeLabelPlan Left;    // the WidthCuts, along the left edge
+    bool TopDrawn = false; // false beyond MostDrawnCuts
+    bool LeftDrawn = false;
+};
+SheetDrawing layOutSheetDrawing(const CuttingSheetPage& page, QPaintDevice& device);
+
+// One line of the cut table: a step, or consecutive steps the back gauge
+// serves with one setting ("× 4").
+struct CutTableRow {
+    QString Steps;   // "6" or "6–9"
+    QString Stock;   // "整张", "第 1–4 条"
+    QString Knife;   // the edge the position is measured from: "距上边"
+    QString At;      // the position on the sheet: "630"
+    QString Setting; // "630"
+    QString Times;   // "× 4", or empty for one cut
+    QString Edge;    // the stock's edge against the gauge: "上边"
+    QString Turn;    // "转90°" when the stock is turned first
+};
+std::vector<CutTableRow> cutTableRows(const CutProgram& program);
+
+// How many pages the sheet takes: the first, and as many more as the rest
+// of the table needs.
+int cuttingSheetPageCount(const CuttingSheetPage& page);
+
+// Draws the pages on a white ground, each as large as fits in the device's
+// paint area and centred in it: every page on a printer or PDF writer, the
+// first on any other device. False when no painter could be opened on the
+// device (a printer that cannot start its job) or a new page not begun.
 bool drawCuttingSheet(QPaintDevice& device, const CuttingSheetPage& page);
 
-// The page as a picture of `dotsPerInch` (its size at that resolution), as
-// it goes to the clipboard.
+// The first page as a picture of `dotsPerInch` (its size at that
+// resolution), as it goes to the clipboard.
 inline constexpr int PictureDotsPerInch = 150;
 QImage cuttingSheetPicture(const CuttingSheetPage& page, int dotsPerInch = PictureDotsPerInch);
-
-// Writes the page as a one-page PDF with selectable text. The file appears
-// complete or not at all: an existing file is replaced only once the new one
-// is written. Returns an empty text, or what went wrong for the user.
-QString writeCuttingSheetPdf(const CuttingSheetPage& page, const QString& path);
 
 } // namespace tolvane

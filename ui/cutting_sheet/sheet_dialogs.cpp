@@ -15,6 +15,11 @@ class QtSheetDialogs final : public SheetDialogs {
                                QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
     }
 
+    QString saveCsvPath(QWidget* parent, const QString& suggested) override {
+        return askSaveFileName(parent, QStringLiteral("导出刀序 CSV"), suggested,
+                               QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv"));
+    }
+
     bool choosePrinter(QWidget* parent, QPrinter& printer) override {
         QPrintDialog dialog(&printer, parent);
         dialog.setWindowTitle(QStringLiteral("打印排版图"));

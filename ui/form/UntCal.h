@@ -109,6 +109,9 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     // the event loop once it has answered.
     void ShowCentred();
 
+    // The seven spin positions of the layout page, as the calculation reads them.
+    LayoutInputs layoutInputs();
+
     // The layout calculation's working state, for reading.
     const LayoutWorkingState& layoutState() const { return *this; }
 
@@ -128,7 +131,6 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
     void setTabOrder();
     void nameForScreenReaders();
 
-    LayoutInputs layoutInputs();
     OutlineGeometry placeOutline();
     void ClearPreview();
     void offerGuillotineLayout(const LayoutInputs& in, const OutlineGeometry& outline);

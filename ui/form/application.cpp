@@ -1,8 +1,8 @@
 #include "application.h"
 
 #include "UntCal.h"
-#include "message_boxes.h"
 #include "floating_point_environment.h"
+#include "message_boxes.h"
 #include "numeric.h"
 #include "platform_services.h"
 
@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QPixmap>
+#include <QSettings>
 #include <QTranslator>
 
 namespace tolvane {
@@ -23,6 +24,7 @@ void setUpApplication(QApplication& application) {
     // Naming the format spares probing every image plugin at start-up.
     application.setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icons/tolvane-32.png"), "PNG")));
     installQtTranslation(application, qtTranslationsDirectory());
+    keepQtDialogsFromSavingSettings();
     applyLocaleDecimalSeparator();
     watchRegionalSettings(&application, [] { applyLocaleDecimalSeparator(); });
 }
@@ -33,6 +35,19 @@ QString qtTranslationsDirectory() {
     return QFileInfo::exists(builtIn + QStringLiteral("/qtbase_zh_CN.qm"))
                ? builtIn
                : QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+QString keepQtDialogsFromSavingSettings() {
+    // A file cannot hold a folder, so this path is never created, whoever
+    // runs the program.
+    QString file = QCoreApplication::applicationFilePath();
+    if (file.isEmpty()) {
+        file = QStringLiteral("/dev/null");
+    }
+    const QString folder = file + QStringLiteral("/settings");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    return folder;
 }
 
 QTranslator* installQtTranslation(QCoreApplication& application, const QString& directory) {

@@ -3,7 +3,9 @@
 #include "UntCal.h"
 #include "cutting_sheet_view.h"
 #include "message_boxes.h"
+#include "sheet_comparison_window.h"
 #include "sheet_dialogs.h"
+#include "sheet_files.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,14 +24,30 @@ namespace tolvane {
 
 PreviewMenu::PreviewMenu(TFrmCal* form)
     : QObject(form), FForm(form), FMenu(new QMenu(form)),
+      FCompare(FMenu->addAction(QStringLiteral("选纸比较…"))),
       FCopy(FMenu->addAction(QStringLiteral("复制排版图"))),
       FPrint(FMenu->addAction(QStringLiteral("打印排版图…"))),
-      FExport(FMenu->addAction(QStringLiteral("导出 PDF…"))) {
+      FExport(FMenu->addAction(QStringLiteral("导出 PDF…"))),
+      FExportCsv(FMenu->addAction(QStringLiteral("导出刀序 CSV…"))) {
     setObjectName(QStringLiteral("PreviewMenu"));
     FMenu->setObjectName(QStringLiteral("PreviewMenu"));
+    FMenu->insertSeparator(FCopy);
+    FCompare->setObjectName(QStringLiteral("CompareSheets"));
+    // The entry's key works wherever the focus is on the layout page, and
+    // only there; the menu shows it beside the entry.
+    FCompare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    form->addAction(FCompare);
+    const auto onLayoutPage = [this] {
+        FCompare->setEnabled(FForm->PageControl1->currentWidget() == FForm->TabSheet1);
+    };
+    onLayoutPage();
+    connect(form->PageControl1, &QTabWidget::currentChanged, this, onLayoutPage);
+    connect(FCompare, &QAction::triggered, this,
+            [this] { deliverEvent(FForm, [this] { compareSheets(); }); });
     FCopy->setObjectName(QStringLiteral("CopyCuttingSheet"));
     FPrint->setObjectName(QStringLiteral("PrintCuttingSheet"));
     FExport->setObjectName(QStringLiteral("ExportCuttingSheetPdf"));
+    FExportCsv->setObjectName(QStringLiteral("ExportCutProgramCsv"));
     // The menu's actions are delivered from the event loop, so each runs
     // guarded as the window's own handlers do.
     connect(FCopy, &QAction::triggered, this,
@@ -38,6 +56,8 @@ PreviewMenu::PreviewMenu(TFrmCal* form)
             [this] { deliverEvent(FForm, [this] { printSheet(); }); });
     connect(FExport, &QAction::triggered, this,
             [this] { deliverEvent(FForm, [this] { exportPdf(); }); });
+    connect(FExportCsv, &QAction::triggered, this,
+            [this] { deliverEvent(FForm, [this] { exportCsv(); }); });
 
     form->Panel1->installEventFilter(this);
     form->installEventFilter(this);
@@ -75,10 +95,14 @@ bool PreviewMenu::eventFilter(QObject* watched, QEvent* event) {
 
 void PreviewMenu::popup(const QPoint& globalPos) {
     const bool shown = FForm->shownLayout().has_value();
-    for (QAction* action : {FCopy, FPrint, FExport}) {
+    for (QAction* action : {FCopy, FPrint, FExport, FExportCsv}) {
         action->setEnabled(shown);
     }
     FMenu->popup(globalPos);
+}
+
+void PreviewMenu::compareSheets() {
+    sheetComparison(FForm)->open();
 }
 
 std::optional<CuttingSheetPage> PreviewMenu::currentPage() const {
@@ -123,7 +147,7 @@ void PreviewMenu::exportPdf() {
     if (!page) {
         return;
     }
-    const QString path = sheetDialogs().savePdfPath(FForm, suggestedPdfPath());
+    const QString path = sheetDialogs().savePdfPath(FForm, suggestedPath(QStringLiteral("pdf")));
     if (path.isEmpty()) {
         return;
     }
@@ -136,7 +160,33 @@ void PreviewMenu::exportPdf() {
     FLastFolder = QFileInfo(path).absolutePath();
 }
 
-QString PreviewMenu::suggestedPdfPath() const {
+void PreviewMenu::exportCsv() {
+    const auto page = currentPage();
+    if (!page) {
+        return;
+    }
+    const QString caption = QStringLiteral("导出刀序 CSV");
+    if (!page->Program.Listed) {
+        messageBoxes().showError(
+            FForm, caption,
+            QStringLiteral("这一版共需 %1 刀，多于 %2 刀，刀序不逐刀列出，无法导出。")
+                .arg(page->Program.CutCount)
+                .arg(MostListedCuts));
+        return;
+    }
+    const QString path = sheetDialogs().saveCsvPath(FForm, suggestedPath(QStringLiteral("csv")));
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString error = writeCutProgramCsv(*page, path);
+    if (!error.isEmpty()) {
+        messageBoxes().showError(FForm, caption, error);
+        return;
+    }
+    FLastFolder = QFileInfo(path).absolutePath();
+}
+
+QString PreviewMenu::suggestedPath(const QString& suffix) const {
     QString folder = FLastFolder;
     if (folder.isEmpty()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -145,8 +195,12 @@ QString PreviewMenu::suggestedPdfPath() const {
         }
     }
     const LayoutInputs& in = FForm->shownLayout() ? FForm->shownLayout()->Inputs : LayoutInputs{};
-    const QString name =
-        QStringLiteral("印刷开版_%1x%2_%3x%4.pdf").arg(in.SL).arg(in.SW).arg(in.PA).arg(in.PB);
+    const QString name = QStringLiteral("印刷开版_%1x%2_%3x%4.%5")
+                             .arg(in.SL)
+                             .arg(in.SW)
+                             .arg(in.PA)
+                             .arg(in.PB)
+                             .arg(suffix);
     return QDir(folder).filePath(name);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
-// The preview's context menu: the cutting sheet of the layout it shows,
-// copied as a picture, printed or exported as PDF. Opened by a right click
-// on the preview, or from the keyboard (the Menu key, Shift+F10) while the
-// focus is on the layout page and not in a field, which has its own menu.
+// The preview's context menu: the sheet comparison window (also Ctrl+K on
+// the layout page), and the cutting sheet of the layout it shows, copied as
+// a picture, printed or exported as PDF, and its cut program exported as
+// CSV. Opened by a right click on the preview, or from the keyboard (the
+// Menu key, Shift+F10) while the focus is on the layout page and not in a
+// field, which has its own menu.
 
 #include <QObject>
 #include <QString>
@@ -26,10 +28,13 @@ class PreviewMenu : public QObject {
 
     QMenu* menu() const { return FMenu; }
 
-    // What the three entries do; each reports its own failures in a box.
+    // Opens the comparison window for the layout page's job.
+    void compareSheets();
+    // What the cutting-sheet entries do; each reports its own failures in a box.
     void copyPicture();
     void printSheet();
     void exportPdf();
+    void exportCsv();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,13 +44,17 @@ class PreviewMenu : public QObject {
     // The page for what the preview shows now; none after a calculation
     // that failed and left the preview empty.
     std::optional<CuttingSheetPage> currentPage() const;
-    QString suggestedPdfPath() const;
+    // Where the dialog starts: the folder last saved to in this run, and a
+    // name made of the job and `suffix`.
+    QString suggestedPath(const QString& suffix) const;
 
     TFrmCal* FForm;
     QMenu* FMenu;
+    QAction* FCompare;
     QAction* FCopy;
     QAction* FPrint;
     QAction* FExport;
+    QAction* FExportCsv;
     QString FLastFolder; // for this run only
 };
 

@@ -1,0 +1,386 @@
+#include "sheet_comparison.h"
+
+#include "guillotine.h"
+
+#include <algorithm>
+
+namespace tolvane {
+
+namespace {
+
+constexpr std::int64_t MaxQuantity = 1'000'000'000;
+constexpr std::int32_t MaxMakeReady = 100'000;
+constexpr std::int32_t HalvingsPerFamily = 4; // 全开 down to 16开
+
+Grain turned(Grain grain) {
+    return grain == Grain::Long ? Grain::Short : Grain::Long;
+}
+
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
+    return (a + b - 1) / b;
+}
+
+void addFamily(std::vector<PressSheet>& sheets, const char* kind, std::int32_t length,
+               std::int32_t width, Grain grain) {
+    const std::int32_t parentLength = length;
+    const std::int32_t parentWidth = width;
+    std::int32_t parts = 1;
+    for (std::int32_t halving = 0; halving <= HalvingsPerFamily; ++halving) {
+        sheets.push_back(PressSheet{kind, length, width, parts, parentLength, parentWidth, grain});
+        // Cut across the longer side; the trade's sizes drop the half millimetre.
+        const std::int32_t half = length / 2;
+        length = std::max(width, half);
+        width = std::min(width, half);
+        parts *= 2;
+        grain = turned(grain);
+    }
+}
+
+// A figure with `digits` places, rounded up as the pages round it; a fault
+// shows in its cell instead of ending the whole comparison.
+template <class Compute> std::string figureText(Compute compute) {
+    try {
+        return compute();
+    } catch (const EOverflow&) {
+        return "超出范围";
+    } catch (const EMathError&) {
+        return "无法计算";
+    }
+}
+
+std::string roundedUp(std::int32_t digits, Extended value) {
+    return FloatToStr(RoundUp(digits, storeDouble(value)));
+}
+
+// The full grid of the one orientation the grain allows on the usable area.
+std::int64_t grainGrid(const LayoutWorkingState& sizes, Grain sheetGrain,
+                       GrainRequirement requirement) {
+    const bool grainAlongLength = sheetGrain == Grain::Long;
+    const bool grainAlongPieceLong = requirement == GrainRequirement::AlongPieceLong;
+    // The piece's longer side lies along the sheet's length exactly when it
+    // and the sheet's length both run with the grain, or both across it.
+    const bool pieceLongAlongLength = grainAlongLength == grainAlongPieceLong;
+    const auto usableLength = static_cast<std::int64_t>(sizes.FUsableLength);
+    const auto usableWidth = static_cast<std::int64_t>(sizes.FUsableWidth);
+    const auto pieceLong = static_cast<std::int64_t>(sizes.FPieceLong);
+    const auto pieceShort = static_cast<std::int64_t>(sizes.FPieceShort);
+    const std::int64_t along = pieceLongAlongLength ? pieceLong : pieceShort;
+    const std::int64_t across = pieceLongAlongLength ? pieceShort : pieceLong;
+    if (usableLength < along || usableWidth < across) {
+        return 0;
+    }
+    return (usableLength / along) * (usableWidth / across);
+}
+
+// The most pieces the usable area could hold by area alone.
+std::int64_t areaBound(const LayoutWorkingState& sizes) {
+    const auto usableLength = static_cast<std::int64_t>(sizes.FUsableLength);
+    const auto usableWidth = static_cast<std::int64_t>(sizes.FUsableWidth);
+    if (usableLength <= 0 || usableWidth <= 0) {
+        return 0;
+    }
+    return usableLength * usableWidth /
+           (static_cast<std::int64_t>(sizes.FPieceLong) *
+            static_cast<std::int64_t>(sizes.FPieceShort));
+}
+
+void layOut(const ComparisonJob& job, ComparisonRow& row) {
+    LayoutInputs in = job.Layout;
+    in.SL = static_cast<std::int16_t>(row.Sheet.Length);
+    in.SW = static_cast<std::int16_t>(row.Sheet.Width);
+    LayoutWorkingState sizes;
+    DeriveSizes(in, sizes);
+    if (job.Requirement != GrainRequirement::None) {
+        row.PerSheet = grainGrid(sizes, row.Sheet.SheetGrain, job.Requirement);
+    } else {
+        sizes.SearchLayout(0, sizes.FUsableLength, sizes.FUsableWidth, sizes.FPieceLong,
+                           sizes.FPieceShort);
+        row.PerSheet = sizes.FBestCount;
+        // Nothing fits either way round, or the two blocks already fill the
+        // area as far as it goes: no guillotine layout can do better.
+        if (row.PerSheet > 0 && row.PerSheet < areaBound(sizes)) {
+            const GuillotineLayout guillotine =
+                BestGuillotineLayout(static_cast<std::int32_t>(sizes.FUsableLength),
+                                     static_cast<std::int32_t>(sizes.FUsableWidth),
+                                     static_cast<std::int32_t>(sizes.FPieceLong),
+                                     static_cast<std::int32_t>(sizes.FPieceShort));
+            if (!guillotine.Computed) {
+                row.Method = LayoutMethod::GuillotineTooLarge;
+            } else if (guillotine.Count > row.PerSheet) {
+                row.PerSheet = guillotine.Count;
+                row.Method = LayoutMethod::Guillotine;
+            }
+        }
+    }
+    if (row.Fits()) {
+        row.Utilisation = figureText([&] { return UtilisationText(sizes, row.PerSheet) + "%"; });
+    }
+}
+
+void workOutPaper(const ComparisonJob& job, ComparisonRow& row) {
+    row.Net = ceilDiv(job.Quantity, row.PerSheet);
+    row.WithSpoilage = PressSheetsWithSpoilage(row.Net, job.Spoilage, job.MakeReady);
+    row.Parents = ceilDiv(row.WithSpoilage, row.Sheet.Parts);
+    const Extended P = row.Parents;
+    // An exact decimal of at most three places, so it is shown as it is.
+    row.Reams = figureText([&] { return FloatToStr(checkedDiv(P, 500)); });
+
+    // The parent sheet's figures in the paper-price page's order.
+    const Extended A = checkedMul(checkedDiv(Extended(row.Sheet.ParentLength), 1000),
+                                  checkedDiv(Extended(row.Sheet.ParentWidth), 1000));
+    const Extended g = job.Grammage;
+    row.Weight =
+        figureText([&] { return roundedUp(2, checkedMul(P, checkedDiv(checkedMul(g, A), 1000))); });
+    if (!job.TonnePrice) {
+        return;
+    }
+    const Extended ream = checkedMul(g, checkedDiv(A, 2));
+    const Extended reamPrice = checkedDiv(checkedMul(*job.TonnePrice, ream), 1000);
+    const Extended sheetPrice = checkedDiv(reamPrice, 500);
+    const Extended cost = checkedMul(P, sheetPrice);
+    row.Cost = figureText([&] { return roundedUp(2, cost); });
+    row.CostPerPiece =
+        figureText([&] { return roundedUp(4, checkedDiv(cost, Extended(job.Quantity))); });
+}
+
+// The cost per piece is T * g / (10^12 * Q) times P * L * W of the parent,
+// and the factor is the same for every row: comparing the integers compares
+// the exact costs, so sheets of equal cost tie exactly instead of by the
+// last bit of an extended value. Its sign is the price's; without a price
+// the order is that of every positive price.
+int costSign(const ComparisonJob& job) {
+    if (!job.TonnePrice) {
+        return 1;
+    }
+    if (*job.TonnePrice > 0) {
+        return 1;
+    }
+    return *job.TonnePrice < 0 ? -1 : 0;
+}
+
+std::int64_t parentArea(const ComparisonRow& row) {
+    return row.Parents * std::int64_t(row.Sheet.ParentLength) * row.Sheet.ParentWidth;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::vector<PressSheet> StandardSheets(Grain zhengduParent, Grain daduParent) {
+    std::vector<PressSheet> sheets;
+    addFamily(sheets, "正度", 1092, 787, zhengduParent);
+    addFamily(sheets, "大度", 1194, 889, daduParent);
+    return sheets;
+}
+
+PressSheet WholeSheet(const std::string& kind, std::int32_t a, std::int32_t b, Grain grain) {
+    const std::int32_t length = std::max(a, b);
+    const std::int32_t width = std::min(a, b);
+    return PressSheet{kind, length, width, 1, length, width, grain};
+}
+
+std::int64_t PressSheetsWithSpoilage(std::int64_t net, std::int32_t spoilage,
+                                     std::int32_t makeReady) {
+    // r percent of N is N * (r in hundredths) / 10000, rounded up in integers.
+    return net + ceilDiv(net * spoilage, 10000) + makeReady;
+}
+
+std::vector<ComparisonRow> CompareSheets(const ComparisonJob& job,
+                                         const std::vector<PressSheet>& sheets) {
+    std::vector<ComparisonRow> rows;
+    rows.reserve(sheets.size());
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        ComparisonRow row;
+        row.Sheet = sheets[i];
+        row.ListIndex = i;
+        layOut(job, row);
+        if (row.Fits()) {
+            workOutPaper(job, row);
+        }
+        rows.push_back(std::move(row));
+    }
+    const int sign = costSign(job);
+    std::sort(rows.begin(), rows.end(), [sign](const ComparisonRow& a, const ComparisonRow& b) {
+        if (a.Fits() != b.Fits()) {
+            return a.Fits();
+        }
+        if (a.Fits() && sign != 0) {
+            const std::int64_t costA = parentArea(a);
+            const std::int64_t costB = parentArea(b);
+            if (costA != costB) {
+                return sign > 0 ? costA < costB : costA > costB;
+            }
+        }
+        if (a.WithSpoilage != b.WithSpoilage) {
+            return a.WithSpoilage < b.WithSpoilage;
+        }
+        return a.ListIndex < b.ListIndex;
+    });
+    return rows;
+}
+
+std::optional<std::int64_t> ReadWholeNumber(const std::string& text, std::int64_t min,
+                                            std::int64_t max) {
+    const std::string t = trimmed(text);
+    std::int64_t value = 0;
+    bool digits = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == ',') {
+            // Only between digits, as a thousands separator is written.
+            if (!digits || i + 1 == t.size() || !isDigit(t[i + 1])) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (!isDigit(c)) {
+            return std::nullopt;
+        }
+        digits = true;
+        value = value * 10 + (c - '0');
+        if (value > max) {
+            return std::nullopt;
+        }
+    }
+    if (!digits || value < min) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::int32_t> ReadSpoilageRate(const std::string& text) {
+    const std::string t = trimmed(text);
+    const char separator = DecimalSeparator();
+    std::int32_t whole = 0;
+    std::int32_t hundredths = 0;
+    int wholeDigits = 0;
+    int decimals = 0;
+    bool afterSeparator = false;
+    for (const char c : t) {
+        if (c == separator && !afterSeparator) {
+            afterSeparator = true;
+        } else if (!isDigit(c)) {
+            return std::nullopt;
+        } else if (afterSeparator) {
+            if (++decimals > 2) {
+                return std::nullopt;
+            }
+            hundredths += (c - '0') * (decimals == 1 ? 10 : 1);
+        } else {
+            ++wholeDigits;
+            whole = whole * 10 + (c - '0');
+            if (whole > 100) {
+                return std::nullopt;
+            }
+        }
+    }
+    if (wholeDigits + decimals == 0) {
+        return std::nullopt;
+    }
+    const std::int32_t rate = whole * 100 + hundredths;
+    if (rate > 10000) {
+        return std::nullopt;
+    }
+    return rate;
+}
+
+JobReading ReadJob(const JobTexts& texts, const LayoutInputs& layout,
+                   GrainRequirement requirement) {
+    JobReading reading;
+    ComparisonJob job;
+    job.Layout = layout;
+    job.Requirement = requirement;
+    const auto fail = [&reading](JobField field, const char* message) {
+        reading.Errors.push_back(FieldError{field, message});
+    };
+
+    if (const auto q = ReadWholeNumber(texts.Quantity, 1, MaxQuantity)) {
+        job.Quantity = *q;
+    } else {
+        fail(JobField::Quantity, "数量须为 1 到 1,000,000,000 之间的整数");
+    }
+    if (const auto r = ReadSpoilageRate(texts.Spoilage)) {
+        job.Spoilage = *r;
+    } else {
+        fail(JobField::Spoilage, "加放率须为 0 到 100 之间的数，最多两位小数");
+    }
+    if (const auto m = ReadWholeNumber(texts.MakeReady, 0, MaxMakeReady)) {
+        job.MakeReady = static_cast<std::int32_t>(*m);
+    } else {
+        fail(JobField::MakeReady, "校版张数须为 0 到 100,000 之间的整数");
+    }
+    try {
+        job.Grammage = StrToFloat(texts.Grammage);
+        if (!(job.Grammage > 0)) {
+            fail(JobField::Grammage, "克重须大于 0");
+        }
+    } catch (const EConvertError&) {
+        fail(JobField::Grammage, "克重不是有效的数字");
+    }
+    if (!texts.TonnePrice.empty()) {
+        try {
+            job.TonnePrice = StrToFloat(texts.TonnePrice);
+        } catch (const EConvertError&) {
+            fail(JobField::TonnePrice, "吨价不是有效的数字");
+        }
+    }
+    if (reading.Errors.empty()) {
+        reading.Job = job;
+    }
+    return reading;
+}
+
+const std::vector<std::string>& ComparisonHeader() {
+    static const std::vector<std::string> header{
+        "纸张",   "上机尺寸",   "开数",   "纸纹", "拼数",         "排法",       "利用率",
+        "净印张", "加放后印张", "全张数", "令数", "重量（千克）", "纸价（元）", "每件（元）"};
+    return header;
+}
+
+std::vector<std::string> ComparisonCells(const ComparisonRow& row) {
+    const PressSheet& s = row.Sheet;
+    const std::string parts = s.Parts == 1   ? "全开"
+                              : s.Parts == 2 ? "对开"
+                                             : IntToStr(s.Parts) + "开";
+    std::vector<std::string> cells{s.Kind, IntToStr(s.Length) + "×" + IntToStr(s.Width), parts,
+                                   s.SheetGrain == Grain::Long ? "长纹" : "短纹"};
+    if (!row.Fits()) {
+        cells.push_back("放不下");
+        cells.resize(ComparisonHeader().size());
+        return cells;
+    }
+    const char* method = row.Method == LayoutMethod::Guillotine ? "另一种切法"
+                         : row.Method == LayoutMethod::GuillotineTooLarge ? "两块（未算另一种切法）"
+                                                                          : "两块";
+    cells.insert(cells.end(), {IntToStr(row.PerSheet), method, row.Utilisation, IntToStr(row.Net),
+                               IntToStr(row.WithSpoilage), IntToStr(row.Parents), row.Reams,
+                               row.Weight, row.Cost, row.CostPerPiece});
+    return cells;
+}
+
+std::string ComparisonTableText(const std::vector<ComparisonRow>& rows) {
+    const auto line = [](const std::vector<std::string>& cells) {
+        std::string text;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            text += (i > 0 ? "\t" : "") + cells[i];
+        }
+        return text + "\n";
+    };
+    std::string text = line(ComparisonHeader());
+    for (const ComparisonRow& row : rows) {
+        text += line(ComparisonCells(row));
+    }
+    return text;
+}
+
+} // namespace tolvane

@@ -1,0 +1,140 @@
+#pragma once
+
+// Which paper to buy: one job laid on a list of press sheets, each with its
+// pieces per sheet, the press sheets with spoilage, the parent sheets to buy,
+// their weight and their cost, ranked by paper cost per finished piece.
+// Counts are exact integers; money runs in extended precision and is rounded
+// up as the paper-price page rounds.
+
+#include "layout.h"
+#include "numeric.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvane {
+
+// The direction of the fibres, along a sheet's longer side (长纹) or its
+// shorter side (短纹).
+enum class Grain { Long, Short };
+
+// Where the job wants the grain: anywhere, or along the piece's longer or
+// shorter side.
+enum class GrainRequirement { None, AlongPieceLong, AlongPieceShort };
+
+// A press sheet, cut from a parent sheet into Parts equal press sheets.
+struct PressSheet {
+    std::string Kind;        // "正度", "大度", "当前纸张", "自定义"
+    std::int32_t Length = 0; // the longer side, mm
+    std::int32_t Width = 0;  // the shorter side, mm
+    std::int32_t Parts = 1;  // K, press sheets per parent sheet
+    std::int32_t ParentLength = 0;
+    std::int32_t ParentWidth = 0;
+    Grain SheetGrain = Grain::Long;
+};
+
+// The ten standard press sheets: 正度 (787 x 1092) and 大度 (889 x 1194) from
+// 全开 to 16开, each halving the one before across its longer side. Each
+// halving turns the grain from long to short or back, starting from the
+// parent's grain of its family.
+std::vector<PressSheet> StandardSheets(Grain zhengduParent, Grain daduParent);
+
+// A sheet bought as it is (K = 1, its own parent), longer side first.
+PressSheet WholeSheet(const std::string& kind, std::int32_t a, std::int32_t b, Grain grain);
+
+// The job as the comparison reads it.
+struct ComparisonJob {
+    LayoutInputs Layout{};              // piece, bleed and grippers; SL and SW are not used
+    std::int64_t Quantity = 1;          // Q, finished pieces
+    std::int32_t Spoilage = 0;          // r in hundredths of a percent (0 to 10000)
+    std::int32_t MakeReady = 0;         // M, make-ready press sheets
+    Extended Grammage = 0;              // g/m², above 0
+    std::optional<Extended> TonnePrice; // 元 per tonne; none leaves the money columns empty
+    GrainRequirement Requirement = GrainRequirement::None;
+};
+
+// How a row's pieces per sheet were found.
+enum class LayoutMethod {
+    TwoBlocks,          // the layout page's search (or, under a grain requirement, its grid)
+    Guillotine,         // the guillotine layout, which fits more
+    GuillotineTooLarge, // the search's count: the guillotine search would exceed its budget
+};
+
+// A figure's text, or the reason it has none: a figure beyond the double
+// range shows as "超出范围", so one absurd price cannot take the table down.
+struct ComparisonRow {
+    PressSheet Sheet;
+    std::size_t ListIndex = 0; // place in the list the rows were made from
+    std::int64_t PerSheet = 0; // U; 0 means nothing fits (放不下)
+    LayoutMethod Method = LayoutMethod::TwoBlocks;
+    std::string Utilisation;       // the cell, e.g. "90.22%"
+    std::int64_t Net = 0;          // N = ceil(Q / U)
+    std::int64_t WithSpoilage = 0; // G
+    std::int64_t Parents = 0;      // P = ceil(G / K)
+    std::string Reams;             // P / 500, exact
+    std::string Weight;            // kg, 2 places
+    std::string Cost;              // 元, 2 places; empty without a tonne price
+    std::string CostPerPiece;      // 元, 4 places; empty without a tonne price
+
+    bool Fits() const { return PerSheet > 0; }
+};
+
+// The figures of every sheet, sorted: rows where nothing fits go last; the
+// others by cost per finished piece, then by fewer press sheets G, then by
+// their place in the list. Raises nothing.
+std::vector<ComparisonRow> CompareSheets(const ComparisonJob& job,
+                                         const std::vector<PressSheet>& sheets);
+
+// G = N + ceil(N * r / 100) + M, with r in hundredths of a percent, exactly.
+std::int64_t PressSheetsWithSpoilage(std::int64_t net, std::int32_t spoilage,
+                                     std::int32_t makeReady);
+
+// ---- Reading the job's texts ------------------------------------------------
+
+enum class JobField { Quantity, Spoilage, MakeReady, Grammage, TonnePrice };
+
+struct FieldError {
+    JobField Field;
+    std::string Message; // what to tell the user, in Chinese
+};
+
+struct JobTexts {
+    std::string Quantity;
+    std::string Spoilage;
+    std::string MakeReady;
+    std::string Grammage;
+    std::string TonnePrice; // may be empty
+};
+
+struct JobReading {
+    std::optional<ComparisonJob> Job; // set when there is no error
+    std::vector<FieldError> Errors;   // one per unreadable field, in field order
+};
+
+// Reads every field; the decimal separator is the current one. Raises nothing.
+JobReading ReadJob(const JobTexts& texts, const LayoutInputs& layout, GrainRequirement requirement);
+
+// A whole number from min to max: digits, with optional commas between them
+// and spaces around. None for anything else.
+std::optional<std::int64_t> ReadWholeNumber(const std::string& text, std::int64_t min,
+                                            std::int64_t max);
+
+// A percentage from 0 to 100 with at most two decimals, in hundredths of a
+// percent ("5" is 500, "0.07" is 7), read digit by digit without binary
+// rounding. None for anything else.
+std::optional<std::int32_t> ReadSpoilageRate(const std::string& text);
+
+// ---- The table's text -----------------------------------------------------------
+
+// The fourteen column captions, in order.
+const std::vector<std::string>& ComparisonHeader();
+
+// The fourteen cells of a row, in the header's order.
+std::vector<std::string> ComparisonCells(const ComparisonRow& row);
+
+// The header and every row as tab-separated lines, each ending in "\n".
+std::string ComparisonTableText(const std::vector<ComparisonRow>& rows);
+
+} // namespace tolvane

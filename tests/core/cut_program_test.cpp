@@ -1,0 +1,398 @@
+// The cut program as the cutter reads it: which stock, where the knife
+// falls, what the back gauge is set to and when the stock is turned; the
+// order of separating, strip and piece cuts; the cap on listing; the CSV.
+
+#include "cut_program.h"
+#include "cutting_sheet.h"
+#include "guillotine.h"
+#include "layout.h"
+#include "numeric.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace tolvane;
+
+namespace {
+
+CuttingSheet arrangement(const LayoutInputs& in) {
+    SetDecimalSeparator('.');
+    LayoutWorkingState state;
+    CalculateLayout(in, state);
+    return ArrangementCuttingSheet(in, state);
+}
+
+CuttingSheet guillotine(const LayoutInputs& in) {
+    LayoutWorkingState sizes;
+    DeriveSizes(in, sizes);
+    const GuillotineLayout layout =
+        BestGuillotineLayout(std::int32_t(sizes.FUsableLength), std::int32_t(sizes.FUsableWidth),
+                             std::int32_t(sizes.FPieceLong), std::int32_t(sizes.FPieceShort));
+    EXPECT_TRUE(layout.Computed);
+    return GuillotineCuttingSheet(in, layout);
+}
+
+// The hint's plan for 90 x 54 with 3 mm bleed on a portrait 889 x 1194 sheet:
+// four blocks, 181 pieces.
+const LayoutInputs BusinessCards{889, 1194, 90, 54, 3, 0, 0};
+
+// A cut as the sheet's table reads: stock, axis and position, setting and
+// the edge it is measured from, and a turn.
+std::string row(const Cut& c) {
+    const char edge[] = {static_cast<char>(c.AgainstGauge), '\0'};
+    return c.StockName + " " + static_cast<char>(c.Axis) + std::to_string(c.Position) + " " +
+           std::to_string(c.BackGauge) + edge + (c.Turned ? " turned" : "");
+}
+
+std::vector<SheetRect> trimmedPieces(const CuttingSheet& sheet) {
+    std::vector<SheetRect> pieces;
+    for (const SheetBlock& b : sheet.Blocks) {
+        for (std::int32_t r = 0; r < b.Rows; ++r) {
+            for (std::int32_t c = 0; c < b.Columns; ++c) {
+                pieces.push_back(b.Trimmed(r, c, sheet.Bleed));
+            }
+        }
+    }
+    return pieces;
+}
+
+bool inside(const SheetRect& piece, const SheetRect& stock) {
+    return piece.Left >= stock.Left && piece.Top >= stock.Top && piece.Right() <= stock.Right() &&
+           piece.Bottom() <= stock.Bottom();
+}
+
+// The two parts a cut leaves: the one against the gauge, then the other.
+std::pair<SheetRect, SheetRect> parts(const Cut& c) {
+    SheetRect nearPart = c.Stock;
+    SheetRect farPart = c.Stock;
+    if (c.Axis == CutAxis::X) {
+        nearPart.Width = c.Position - c.Stock.Left;
+        farPart.Left = c.Position;
+        farPart.Width = c.Stock.Right() - c.Position;
+    } else {
+        nearPart.Height = c.Position - c.Stock.Top;
+        farPart.Top = c.Position;
+        farPart.Height = c.Stock.Bottom() - c.Position;
+    }
+    const bool nearAgainst = c.AgainstGauge == StockEdge::Left || c.AgainstGauge == StockEdge::Top;
+    return nearAgainst ? std::pair{nearPart, farPart} : std::pair{farPart, nearPart};
+}
+
+} // namespace
+
+// On one block every setting is the position along the sheet's own edge:
+// the far waste goes first, the columns drop off in front of the knife, and
+// the four like strips are cut setting by setting.
+TEST(CutProgramTest, DefaultsAreMeasuredFromTheSheetsEdges) {
+    const CutProgram program = MakeCutProgram(arrangement({1194, 889, 285, 210, 0, 0, 0}));
+    std::vector<std::string> rows;
+    for (const Cut& c : program.Cuts) {
+        rows.push_back(row(c));
+    }
+    const std::vector<std::string> expected = {
+        "整张 Y840 840T",           "整张 X1140 1140L turned",  "整张 X855 855L",
+        "整张 X570 570L",           "整张 X285 285L",           "第 1 条 Y630 630T turned",
+        "第 2 条 Y630 630T turned", "第 3 条 Y630 630T turned", "第 4 条 Y630 630T turned",
+        "第 1 条 Y420 420T",        "第 2 条 Y420 420T",        "第 3 条 Y420 420T",
+        "第 4 条 Y420 420T",        "第 1 条 Y210 210T",        "第 2 条 Y210 210T",
+        "第 3 条 Y210 210T",        "第 4 条 Y210 210T",
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_TRUE(program.Listed);
+    EXPECT_EQ(program.CutCount, 17);
+    for (std::size_t i = 0; i < program.Cuts.size(); ++i) {
+        EXPECT_EQ(program.Cuts[i].Step, std::int32_t(i + 1));
+    }
+}
+
+// Trims that would leave waste against the gauge are made from the far
+// edge, with the kept part against it: the gripper strips with the bleed,
+// and with bleed each piece's own trims.
+TEST(CutProgramTest, TrimsAtTheGripperEdgesAreCutFromTheFarEdge) {
+    const CutProgram program = MakeCutProgram(arrangement({1194, 889, 285, 210, 3, 10, 20}));
+    ASSERT_GE(program.Cuts.size(), 6u);
+    std::vector<std::string> sheet;
+    for (const Cut& c : program.Cuts) {
+        if (c.StockName == "整张") {
+            sheet.push_back(row(c));
+        }
+    }
+    // Pieces 291 x 216 bled, from (10, 20): trims at 23 and 881 across, at
+    // 13 and 1171 along, and 6 mm of bleed between the columns.
+    const std::vector<std::string> expected = {
+        "整张 Y881 881T", "整张 Y23 858B",  "整张 X1171 1171L turned", "整张 X886 886L",
+        "整张 X880 880L", "整张 X595 595L", "整张 X589 589L",          "整张 X304 304L",
+        "整张 X298 298L", "整张 X13 285R",
+    };
+    EXPECT_EQ(sheet, expected);
+}
+
+// Hand-counted: every trim edge inside the sheet is cut once for every
+// stock it runs through, and no more.
+TEST(CutProgramTest, NumberOfCuts) {
+    struct Case {
+        const char* name;
+        CuttingSheet sheet;
+        std::int64_t cuts;
+    };
+    const Case cases[] = {
+        {"defaults: 2 far trims, 3 column cuts, 3 cuts in each of 4 columns",
+         arrangement({1194, 889, 285, 210, 0, 0, 0}), 2 + 3 + 4 * 3},
+        {"bleed 3: 4 trims, 6 between columns, 6 in each of 4 columns",
+         arrangement({1194, 889, 285, 210, 3, 0, 0}), 4 + 6 + 4 * 6},
+        {"grippers 10 and 20: 4 trims, 3 column cuts, 3 in each column",
+         arrangement({1194, 889, 285, 210, 0, 10, 20}), 4 + 3 + 4 * 3},
+        {"a sheet 12 pieces fill exactly: only the cuts between them",
+         arrangement({1200, 900, 300, 300, 0, 0, 0}), 12 - 1},
+        {"225 x 180, two blocks: 2 trims and the separation, 1 trim and 2 cuts in the upper, "
+         "4 cuts in the lower, 5 in each of the upper's 3 rows",
+         arrangement({1194, 889, 225, 180, 0, 0, 0}), 2 + 1 + 1 + 2 + 4 + 3 * 5},
+        {"one piece that fills the sheet: nothing to cut",
+         arrangement({300, 200, 300, 200, 0, 0, 0}), 0},
+        {"nothing fits: nothing to cut", arrangement({200, 150, 285, 210, 0, 0, 0}), 0},
+    };
+    for (const Case& c : cases) {
+        const CutProgram program = MakeCutProgram(c.sheet);
+        EXPECT_EQ(program.CutCount, c.cuts) << c.name;
+        EXPECT_EQ(std::int64_t(program.Cuts.size()), c.cuts) << c.name;
+        EXPECT_TRUE(program.Listed) << c.name;
+    }
+}
+
+// Each stock is named for the cutter: the sheet, a side of the one
+// separating cut when there are two blocks, a block's number as the result
+// line counts them when there are more, and the strips of a block.
+TEST(CutProgramTest, StockNames) {
+    struct Case {
+        const char* name;
+        CuttingSheet sheet;
+        std::vector<std::string> names; // in order of their first cut
+    };
+    const Case cases[] = {
+        {"one block",
+         arrangement({1194, 889, 285, 210, 0, 0, 0}),
+         {"整张", "第 1 条", "第 2 条", "第 3 条", "第 4 条"}},
+        {"blocks one above the other",
+         arrangement({1194, 889, 225, 180, 0, 0, 0}),
+         {"整张", "上块", "下块", "上块第 1 条", "上块第 2 条", "上块第 3 条"}},
+        {"blocks side by side",
+         arrangement({1194, 889, 240, 170, 0, 0, 0}),
+         {"整张", "左块", "右块", "左块第 1 条", "左块第 2 条", "左块第 3 条", "左块第 4 条"}},
+        {"the hint's four blocks",
+         guillotine(BusinessCards),
+         {"整张", "第 2–4 块", "第 3–4 块", "第 1 块", "第 2 块", "第 3 块", "第 4 块",
+          "第 2 块第 1 条", "第 2 块第 2 条", "第 3 块第 1 条", "第 3 块第 2 条", "第 3 块第 3 条",
+          "第 4 块第 1 条", "第 4 块第 2 条", "第 4 块第 3 条", "第 4 块第 4 条", "第 4 块第 5 条",
+          "第 4 块第 6 条", "第 4 块第 7 条"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        for (const Cut& cut : MakeCutProgram(c.sheet).Cuts) {
+            if (std::find(names.begin(), names.end(), cut.StockName) == names.end()) {
+                names.push_back(cut.StockName);
+            }
+        }
+        EXPECT_EQ(names, c.names) << c.name;
+    }
+}
+
+// Read off the pieces each cut divides: a cut that parts pieces of two
+// blocks comes before any cut inside a block, and inside a block every cut
+// between strips of several rows and columns before any cut between the
+// pieces of one strip.
+TEST(CutProgramTest, BlocksAreSeparatedFirstThenStripsThenPieces) {
+    const CuttingSheet sheets[] = {
+        arrangement({1194, 889, 225, 180, 0, 0, 0}),
+        arrangement({1194, 889, 240, 170, 3, 30, 20}),
+        guillotine(BusinessCards),
+        guillotine({1194, 889, 312, 264, 3, 0, 0}),
+        guillotine({1244, 939, 312, 264, 3, 50, 50}),
+    };
+    for (const CuttingSheet& sheet : sheets) {
+        std::vector<std::pair<int, SheetRect>> pieces; // block, trimmed piece
+        for (std::size_t b = 0; b < sheet.Blocks.size(); ++b) {
+            const SheetBlock& block = sheet.Blocks[b];
+            for (std::int32_t r = 0; r < block.Rows; ++r) {
+                for (std::int32_t c = 0; c < block.Columns; ++c) {
+                    pieces.emplace_back(int(b), block.Trimmed(r, c, sheet.Bleed));
+                }
+            }
+        }
+        const CutProgram program = MakeCutProgram(sheet);
+        ASSERT_FALSE(program.Cuts.empty());
+        int lastSeparation = 0;
+        std::vector<int> lastStrip(sheet.Blocks.size(), 0);
+        std::vector<int> firstPiece(sheet.Blocks.size(), 1 << 30);
+        int firstInBlock = 1 << 30;
+        for (const Cut& cut : program.Cuts) {
+            const auto [kept, dropped] = parts(cut);
+            std::set<int> blocks, rows, columns;
+            bool both[2] = {false, false};
+            for (const auto& [block, piece] : pieces) {
+                if (inside(piece, cut.Stock)) {
+                    blocks.insert(block);
+                    rows.insert(piece.Top);
+                    columns.insert(piece.Left);
+                    both[0] = both[0] || inside(piece, kept);
+                    both[1] = both[1] || inside(piece, dropped);
+                }
+            }
+            if (!both[0] || !both[1]) {
+                continue; // a trim
+            }
+            if (blocks.size() > 1) {
+                lastSeparation = cut.Step;
+            } else if (rows.size() > 1 && columns.size() > 1) {
+                lastStrip[std::size_t(*blocks.begin())] = cut.Step;
+                firstInBlock = std::min(firstInBlock, cut.Step);
+            } else {
+                const std::size_t b = std::size_t(*blocks.begin());
+                firstPiece[b] = std::min(firstPiece[b], cut.Step);
+                firstInBlock = std::min(firstInBlock, cut.Step);
+            }
+        }
+        EXPECT_LT(lastSeparation, firstInBlock) << sheet.Blocks.size() << " blocks";
+        for (std::size_t b = 0; b < sheet.Blocks.size(); ++b) {
+            EXPECT_LT(lastStrip[b], firstPiece[b]) << "block " << b;
+        }
+    }
+}
+
+// Over many layouts of both kinds: the part left against the back gauge
+// always holds a piece, so no setting is keyed in for a strip of waste, and
+// the setting is the distance to the edge the cut names.
+TEST(CutProgramTest, TheGaugeNeverHoldsWaste) {
+    std::mt19937 random(20261216);
+    const auto draw = [&random](int low, int high) {
+        return std::int16_t(std::uniform_int_distribution<int>(low, high)(random));
+    };
+    int programs = 0;
+    for (int i = 0; i < 600; ++i) {
+        const LayoutInputs in{draw(100, 1500), draw(100, 1500), draw(20, 500), draw(20, 500),
+                              draw(0, 5),      draw(0, 40),     draw(0, 40)};
+        std::vector<CuttingSheet> sheets;
+        try {
+            sheets.push_back(arrangement(in));
+        } catch (const Exception&) {
+            continue; // a usable side of 0
+        }
+        LayoutWorkingState sizes;
+        DeriveSizes(in, sizes);
+        const GuillotineLayout layout = BestGuillotineLayout(
+            std::int32_t(sizes.FUsableLength), std::int32_t(sizes.FUsableWidth),
+            std::int32_t(sizes.FPieceLong), std::int32_t(sizes.FPieceShort));
+        if (layout.Computed) {
+            sheets.push_back(GuillotineCuttingSheet(in, layout));
+        }
+        for (const CuttingSheet& sheet : sheets) {
+            const std::vector<SheetRect> pieces = trimmedPieces(sheet);
+            const CutProgram program = MakeCutProgram(sheet);
+            ++programs;
+            for (const Cut& cut : program.Cuts) {
+                const auto [kept, dropped] = parts(cut);
+                const std::int32_t width = cut.Axis == CutAxis::X ? kept.Width : kept.Height;
+                ASSERT_EQ(cut.BackGauge, width) << "step " << cut.Step;
+                ASSERT_TRUE(std::any_of(pieces.begin(), pieces.end(),
+                                        [&](const SheetRect& p) { return inside(p, kept); }))
+                    << in.SL << "x" << in.SW << " " << in.PA << "x" << in.PB << " step "
+                    << cut.Step;
+            }
+        }
+    }
+    EXPECT_GT(programs, 800);
+}
+
+// The count is reckoned before anything is listed: the largest sheet needs
+// one cut fewer than its 10^8 pieces and lists none; a strip of 5001 pieces
+// is still listed in full, one more piece is not.
+TEST(CutProgramTest, TheLargestSheetsAreCountedNotListed) {
+    struct Case {
+        const char* name;
+        LayoutInputs in;
+        bool listed;
+        std::int64_t cuts;
+    };
+    const Case cases[] = {
+        {"10000 x 10000 of 1 x 1", {10000, 10000, 1, 1, 0, 0, 0}, false, 99999999},
+        {"5001 pieces in a row", {5001, 1, 1, 1, 0, 0, 0}, true, 5000},
+        {"5002 pieces in a row", {5002, 1, 1, 1, 0, 0, 0}, false, 5001},
+        {"the hint's 181 business cards", BusinessCards, true, 367},
+    };
+    for (const Case& c : cases) {
+        const CuttingSheet sheet =
+            c.in.PA == BusinessCards.PA ? guillotine(c.in) : arrangement(c.in);
+        const CutProgram program = MakeCutProgram(sheet);
+        EXPECT_EQ(program.Listed, c.listed) << c.name;
+        EXPECT_EQ(program.CutCount, c.cuts) << c.name;
+        EXPECT_EQ(std::int64_t(program.Cuts.size()), c.listed ? c.cuts : 0) << c.name;
+    }
+}
+
+// Blocks put together without the search's tree are separated by the cuts
+// their own placement allows, just the same.
+TEST(CutProgramTest, BlocksWithoutTheirTree) {
+    CuttingSheet sheet = guillotine({1194, 889, 312, 264, 3, 0, 0});
+    const CutProgram recorded = MakeCutProgram(sheet);
+    sheet.Tree.clear();
+    const CutProgram derived = MakeCutProgram(sheet);
+    std::vector<std::string> a, b;
+    for (const Cut& c : recorded.Cuts) {
+        a.push_back(row(c));
+    }
+    for (const Cut& c : derived.Cuts) {
+        b.push_back(row(c));
+    }
+    EXPECT_EQ(a, b);
+
+    // Four blocks turning round a fifth, beside a sixth: no straight cut
+    // parts the five, so there is no program rather than one that cuts the
+    // sixth and leaves the rest uncut.
+    CuttingSheet pinwheel;
+    pinwheel.SheetLength = 400;
+    pinwheel.SheetWidth = 300;
+    for (const GuillotineBlock& g :
+         {GuillotineBlock{0, 0, 100, 100, 1, 2}, GuillotineBlock{200, 0, 100, 100, 2, 1},
+          GuillotineBlock{100, 200, 100, 100, 1, 2}, GuillotineBlock{0, 100, 100, 100, 2, 1},
+          GuillotineBlock{100, 100, 100, 100, 1, 1}, GuillotineBlock{300, 0, 100, 100, 3, 1}}) {
+        pinwheel.Blocks.push_back(SheetBlock{g});
+    }
+    EXPECT_TRUE(MakeCutProgram(pinwheel).Cuts.empty());
+}
+
+// What cutting software reads: a header, then a row per cut, comma
+// separated, CR LF ended, no byte-order mark; a field with a comma or a
+// quote is quoted.
+TEST(CutProgramTest, Csv) {
+    const CutProgram program = MakeCutProgram(arrangement({1194, 889, 285, 210, 0, 0, 0}));
+    const std::string csv = CutProgramCsv(program);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = csv.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(csv.substr(start, end - start));
+    }
+    EXPECT_EQ(start, csv.size()) << "the last line ends in CR LF";
+    ASSERT_EQ(lines.size(), 18u);
+    EXPECT_EQ(lines[0], "step,x0,y0,x1,y1,axis,position,back_gauge,turned,stock,gauge_edge");
+    EXPECT_EQ(lines[1], "1,0,0,1194,889,Y,840,840,0,整张,top");
+    EXPECT_EQ(lines[2], "2,0,0,1194,840,X,1140,1140,1,整张,left");
+    EXPECT_EQ(lines[17], "17,855,0,1140,420,Y,210,210,0,第 4 条,top");
+
+    CutProgram odd;
+    Cut c;
+    c.Step = 1;
+    c.Stock = {0, 0, 100, 50};
+    c.StockName = "a, \"b\"";
+    c.Axis = CutAxis::X;
+    c.Position = 60;
+    c.BackGauge = 40;
+    c.AgainstGauge = StockEdge::Right;
+    odd.Cuts.push_back(c);
+    EXPECT_EQ(CutProgramCsv(odd).substr(CutProgramCsv(odd).find("\r\n") + 2),
+              "1,0,0,100,50,X,60,40,0,\"a, \"\"b\"\"\",right\r\n");
+}

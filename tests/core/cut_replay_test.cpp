@@ -1,0 +1,255 @@
+// Every cut program is replayed cut by cut on a simulated sheet: the named
+// jobs of the print shop, and many pseudo-random ones of both kinds. The
+// replay trusts only the trimmed pieces of the cutting sheet.
+
+#include "cut_program.h"
+#include "cut_replay.h"
+#include "cutting_sheet.h"
+#include "guillotine.h"
+#include "layout.h"
+#include "numeric.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace tolvane;
+
+namespace {
+
+CuttingSheet arrangementSheet(const LayoutInputs& in, std::int64_t* resultCount = nullptr) {
+    LayoutWorkingState state;
+    SetDecimalSeparator('.');
+    const LayoutResult result = CalculateLayout(in, state);
+    if (resultCount != nullptr) {
+        *resultCount = result.Count;
+    }
+    return ArrangementCuttingSheet(in, state);
+}
+
+GuillotineLayout guillotineOf(const LayoutInputs& in) {
+    LayoutWorkingState sizes;
+    DeriveSizes(in, sizes);
+    return BestGuillotineLayout(static_cast<std::int32_t>(sizes.FUsableLength),
+                                static_cast<std::int32_t>(sizes.FUsableWidth),
+                                static_cast<std::int32_t>(sizes.FPieceLong),
+                                static_cast<std::int32_t>(sizes.FPieceShort));
+}
+
+std::string describe(const LayoutInputs& in) {
+    return std::to_string(in.SL) + "x" + std::to_string(in.SW) + " piece " +
+           std::to_string(in.PA) + "x" + std::to_string(in.PB) + " bleed " +
+           std::to_string(in.BL) + " grippers " + std::to_string(in.GL) + "/" +
+           std::to_string(in.GW);
+}
+
+// A sheet of 100 x 60 with a 2 x 2 block of 40 x 30 pieces in its corner and
+// the far 20 mm waste, and the program a cutter would follow on it.
+CuttingSheet smallSheet(std::int32_t bleed = 0) {
+    CuttingSheet sheet;
+    sheet.SheetLength = 100;
+    sheet.SheetWidth = 60;
+    sheet.Bleed = bleed;
+    sheet.Blocks.push_back(SheetBlock{{0, 0, 40, 30, 2, 2}});
+    sheet.Count = 4;
+    return sheet;
+}
+
+Cut cut(std::int32_t step, SheetRect stock, CutAxis axis, std::int32_t at, std::int32_t gauge,
+        bool turned) {
+    return Cut{step, stock, "料", axis, at, gauge, turned};
+}
+
+std::vector<Cut> smallProgram() {
+    return {
+        cut(1, {0, 0, 100, 60}, CutAxis::X, 80, 80, false),
+        cut(2, {0, 0, 80, 60}, CutAxis::X, 40, 40, false),
+        cut(3, {0, 0, 40, 60}, CutAxis::Y, 30, 30, true),
+        cut(4, {40, 0, 40, 60}, CutAxis::Y, 30, 30, true),
+    };
+}
+
+} // namespace
+
+// The replay must fail on each way a program can ruin or miss a piece;
+// otherwise its passing proves nothing.
+TEST(CutReplayTest, RefusesEveryUnsoundProgram) {
+    const replay::Outcome sound = replay::replayCuts(smallSheet(), smallProgram());
+    ASSERT_TRUE(sound.ok()) << sound.Failure;
+    EXPECT_EQ(sound.Pieces, 4);
+    EXPECT_EQ(sound.Waste, 1);
+
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<Cut>&)> spoil;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"through a piece", [](auto& p) { p[1].Position = 20, p[1].BackGauge = 20; },
+         "runs through piece [0,0 40x30]"},
+        {"on the sheet edge", [](auto& p) { p[0].Position = 100, p[0].BackGauge = 100; },
+         "misses the inside"},
+        {"a stock not yet cut free", [](auto& p) { std::swap(p[0], p[1]); },
+         "step 1: numbered 2"},
+        {"a stock not yet cut free, renumbered",
+         [](auto& p) {
+             std::swap(p[0], p[1]);
+             p[0].Step = 1, p[1].Step = 2;
+         },
+         "step 1: the stock [0,0 80x60] is not a piece of stock"},
+        {"the same stock twice", [](auto& p) { p[3].Stock = p[2].Stock; },
+         "step 4: the stock [0,0 40x60] is not a piece of stock"},
+        {"a back gauge from no edge", [](auto& p) { p[0].BackGauge = 79; },
+         "back gauge 79"},
+        {"a turn not said", [](auto& p) { p[2].Turned = false; }, "without saying so"},
+        {"a turn that is not one", [](auto& p) { p[1].Turned = true; }, "lies as it did"},
+        {"no name", [](auto& p) { p[2].StockName.clear(); }, "names no stock"},
+        {"the last cut missing", [](auto& p) { p.pop_back(); }, "still holds 2 pieces"},
+        {"waste cut again",
+         [](auto& p) { p.push_back(cut(5, {80, 0, 20, 60}, CutAxis::X, 90, 10, false)); },
+         "which holds no piece"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Cut> program = smallProgram();
+        c.spoil(program);
+        const replay::Outcome outcome = replay::replayCuts(smallSheet(), program);
+        EXPECT_NE(outcome.Failure.find(c.says), std::string::npos)
+            << c.name << ": " << outcome.Failure;
+    }
+
+    // With bleed the pieces lie 2 mm inside their cells: cutting the cells
+    // apart leaves every piece untrimmed.
+    const replay::Outcome bled = replay::replayCuts(smallSheet(2), smallProgram());
+    EXPECT_NE(bled.Failure.find("is left untrimmed"), std::string::npos) << bled.Failure;
+}
+
+// Two blocks: cutting the upper block's columns across the whole sheet, as a
+// table of sorted knife positions would, runs through the lower block.
+TEST(CutReplayTest, RefusesACutThroughTheOtherBlock) {
+    CuttingSheet sheet;
+    sheet.SheetLength = 100;
+    sheet.SheetWidth = 70;
+    sheet.Blocks.push_back(SheetBlock{{0, 0, 40, 30, 1, 2}});
+    sheet.Blocks.push_back(SheetBlock{{0, 30, 30, 40, 1, 3}});
+    sheet.Count = 5;
+    const std::vector<Cut> sorted{cut(1, {0, 0, 100, 70}, CutAxis::X, 30, 30, false),
+                                  cut(2, {30, 0, 70, 70}, CutAxis::X, 40, 10, false)};
+    const replay::Outcome outcome = replay::replayCuts(sheet, sorted);
+    EXPECT_NE(outcome.Failure.find("step 1: the knife at 30 runs through piece [0,0 40x30]"),
+              std::string::npos)
+        << outcome.Failure;
+}
+
+TEST(CutReplayTest, NamedJobsReplayToTheirPieces) {
+    struct Case {
+        const char* name;
+        LayoutInputs in;
+        bool guillotine; // the hint's layout instead of the search's
+        std::int64_t count;
+        bool uncut = false; // all one piece with no bleed, or all waste
+    };
+    const Case cases[] = {
+        {"the defaults", {1194, 889, 285, 210, 0, 0, 0}, false, 16},
+        {"225 x 180: two blocks", {1194, 889, 225, 180, 0, 0, 0}, false, 23},
+        {"90 x 54 bleed 3, the hint's plan", {889, 1194, 90, 54, 3, 0, 0}, true, 181},
+        {"90 x 54 bleed 3, the search's blocks", {889, 1194, 90, 54, 3, 0, 0}, false, 0},
+        {"312 x 264 bleed 3, the search's blocks", {1194, 889, 312, 264, 3, 0, 0}, false, 9},
+        {"312 x 264 bleed 3, the hint's plan", {1194, 889, 312, 264, 3, 0, 0}, true, 10},
+        {"both grippers", {1194, 889, 285, 210, 0, 30, 20}, false, 0},
+        {"both grippers and bleed", {1194, 889, 285, 210, 3, 15, 10}, false, 0},
+        {"both grippers, the hint's plan", {1194, 889, 312, 264, 3, 30, 20}, true, 0},
+        {"one piece filling the sheet", {285, 210, 285, 210, 0, 0, 0}, false, 1, true},
+        {"one bled piece filling the sheet", {291, 216, 285, 210, 3, 0, 0}, false, 1},
+        {"nothing fits", {200, 150, 285, 210, 0, 0, 0}, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        std::int64_t resultCount = 0;
+        CuttingSheet sheet = arrangementSheet(c.in, &resultCount);
+        if (c.guillotine) {
+            const GuillotineLayout layout = guillotineOf(c.in);
+            ASSERT_TRUE(layout.Computed) << c.name;
+            resultCount = layout.Count;
+            sheet = GuillotineCuttingSheet(c.in, layout);
+        }
+        if (c.count != 0) {
+            ASSERT_EQ(resultCount, c.count) << c.name;
+        }
+        const CutProgram program = MakeCutProgram(sheet);
+        ASSERT_TRUE(program.Listed) << c.name;
+        const replay::Outcome outcome = replay::replayCuts(sheet, program.Cuts);
+        EXPECT_TRUE(outcome.ok()) << c.name << ": " << outcome.Failure;
+        EXPECT_EQ(outcome.Pieces, resultCount) << c.name;
+        if (c.uncut) {
+            // A sheet edge is never a cut.
+            EXPECT_TRUE(program.Cuts.empty()) << c.name;
+        }
+    }
+}
+
+// Pseudo-random jobs within the fields' ranges, mostly of print-shop sizes and
+// now and then at the extremes; each replays both the search's arrangement
+// and the guillotine layout, whichever has pieces and a listed program.
+TEST(CutReplayTest, RandomJobsReplayToTheirPieces) {
+    constexpr int Wanted = 10000;
+    std::mt19937_64 rng(20261216);
+    const auto pick = [&rng](int lo, int hi) {
+        return static_cast<std::int16_t>(std::uniform_int_distribution<int>(lo, hi)(rng));
+    };
+    int arrangements = 0;
+    int guillotines = 0;
+    for (int draw = 0; draw < 20 * Wanted && (arrangements < Wanted || guillotines < Wanted);
+         ++draw) {
+        LayoutInputs in{};
+        if (pick(1, 20) == 1) {
+            in = {pick(1, 10000), pick(1, 10000), pick(1, 10000), pick(1, 10000),
+                  pick(0, 1000), pick(0, 1000), pick(0, 1000)};
+        } else {
+            in.SL = pick(150, 1300);
+            in.SW = pick(150, 1300);
+            in.PA = pick(in.SL / 25 + 1, in.SL);
+            in.PB = pick(in.SW / 25 + 1, in.SW);
+            in.BL = pick(0, 1) == 0 ? 0 : pick(1, 5);
+            in.GL = pick(0, 1) == 0 ? 0 : pick(1, 40);
+            in.GW = pick(0, 1) == 0 ? 0 : pick(1, 40);
+        }
+        if (NeedsConfirmation(in) && pick(0, 1) == 0) {
+            continue; // keep the dense jobs to about half
+        }
+        std::int64_t resultCount = 0;
+        CuttingSheet sheets[2];
+        try {
+            sheets[0] = arrangementSheet(in, &resultCount);
+        } catch (const Exception&) {
+            continue; // a usable side of 0: the page shows the error box
+        }
+        const GuillotineLayout layout = guillotineOf(in);
+        const bool haveGuillotine = layout.Computed && layout.Count > 0;
+        if (haveGuillotine) {
+            sheets[1] = GuillotineCuttingSheet(in, layout);
+        }
+        for (int kind = 0; kind < (haveGuillotine ? 2 : 1); ++kind) {
+            const CuttingSheet& sheet = sheets[kind];
+            const std::int64_t count = kind == 0 ? resultCount : layout.Count;
+            if (count == 0) {
+                continue;
+            }
+            const CutProgram program = MakeCutProgram(sheet);
+            if (!program.Listed) {
+                // Too many cuts to list: never a job of the 90 x 54 card's size.
+                ASSERT_GT(count, 200) << describe(in);
+                continue;
+            }
+            const replay::Outcome outcome = replay::replayCuts(sheet, program.Cuts);
+            ASSERT_TRUE(outcome.ok())
+                << (kind == 0 ? "search " : "guillotine ") << describe(in) << ": "
+                << outcome.Failure;
+            ASSERT_EQ(outcome.Pieces, count) << describe(in);
+            ++(kind == 0 ? arrangements : guillotines);
+        }
+    }
+    EXPECT_GE(arrangements, Wanted);
+    EXPECT_GE(guillotines, Wanted);
+}

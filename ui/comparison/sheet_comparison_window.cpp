@@ -1,0 +1,484 @@
+#include "sheet_comparison_window.h"
+
+#include "UntCal.h"
+#include "comparison_table.h"
+#include "message_boxes.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tolvane {
+
+namespace {
+
+const char* const OwnSheet = "自定义";
+const char* const CurrentSheet = "当前纸张";
+constexpr std::int64_t LargestSheetSide = 10000; // as the layout page's spin fields
+
+// Why a field's text was not taken, shown as its tooltip and read out as
+// its description; its hint when it was.
+const char* const HintProperty = "hint";
+
+Grain grainOf(const QComboBox* choice) {
+    return choice->currentIndex() == 1 ? Grain::Short : Grain::Long;
+}
+
+QString sheetKey(const PressSheet& s) {
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(QString::fromStdString(s.Kind))
+        .arg(s.Length)
+        .arg(s.Width)
+        .arg(s.Parts)
+        .arg(int(s.SheetGrain));
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    // Enter on a focused button clicks it, as Space does.
+    b->setAutoDefault(true);
+    return b;
+}
+
+} // namespace
+
+SheetComparisonWindow::SheetComparisonWindow(TFrmCal* form)
+    : QWidget(form, Qt::Window), FForm(form) {
+    setObjectName(QStringLiteral("SheetComparison"));
+    setWindowTitle(QStringLiteral("选纸比较 - Tolvane"));
+    setAccessibleName(QStringLiteral("选纸比较"));
+    setStyleSheet(QStringLiteral("QLineEdit[invalid=\"true\"] { border: 2px solid #d00000; }"));
+    createControls();
+    wireEvents();
+    updateButtons();
+}
+
+void SheetComparisonWindow::createControls() {
+    const auto field = [this](QGridLayout* grid, int row, int column, const char* name,
+                              const QString& caption, const QString& hint) {
+        auto* label = new QLabel(caption + QStringLiteral("："), this);
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        // Room for the largest quantity with its separators.
+        edit->setMinimumWidth(
+            edit->fontMetrics().horizontalAdvance(QStringLiteral("1,000,000,000")) + 16);
+        grid->setColumnStretch(column + 1, 1);
+        edit->setAccessibleName(caption);
+        edit->setProperty(HintProperty, hint);
+        edit->setToolTip(hint);
+        edit->setAccessibleDescription(hint);
+        label->setBuddy(edit);
+        grid->addWidget(label, row, column);
+        grid->addWidget(edit, row, column + 1);
+        return edit;
+    };
+    const auto choice = [this](QGridLayout* grid, int row, int column, QComboBox* box,
+                               const QString& caption) {
+        auto* label = new QLabel(caption + QStringLiteral("："), this);
+        label->setBuddy(box);
+        grid->addWidget(label, row, column);
+        grid->addWidget(box, row, column + 1);
+    };
+
+    auto* jobBox = new QGroupBox(QStringLiteral("印件"), this);
+    auto* job = new QGridLayout(jobBox);
+    FQuantity = field(job, 0, 0, "Quantity", QStringLiteral("数量"),
+                      QStringLiteral("成品件数，1 到 1,000,000,000"));
+    FSpoilage = field(job, 0, 2, "SpoilageRate", QStringLiteral("加放率（%）"),
+                      QStringLiteral("0 到 100，最多两位小数"));
+    FMakeReady = field(job, 0, 4, "MakeReadySheets", QStringLiteral("校版张数"),
+                       QStringLiteral("每种上机纸另加的张数，0 到 100,000"));
+    FGrammage = field(job, 1, 0, "Grammage", QStringLiteral("克重"),
+                      QStringLiteral("克／平方米，同纸张单价页"));
+    FTonnePrice = field(job, 1, 2, "TonnePrice", QStringLiteral("吨价"),
+                        QStringLiteral("元／吨；不填时只比较用纸量"));
+    FRequirement = new QComboBox(this);
+    FRequirement->setObjectName(QStringLiteral("GrainRequirement"));
+    FRequirement->setAccessibleName(QStringLiteral("纸纹要求"));
+    FRequirement->addItems({QStringLiteral("不限"), QStringLiteral("纸纹沿印品长边"),
+                            QStringLiteral("纸纹沿印品短边")});
+    choice(job, 1, 4, FRequirement, QStringLiteral("纸纹要求"));
+    FQuantity->setText(QStringLiteral("10000"));
+    FSpoilage->setText(QStringLiteral("5"));
+    FMakeReady->setText(QStringLiteral("100"));
+    FGrammage->setText(QStringLiteral("157"));
+
+    auto* grainBox = new QGroupBox(QStringLiteral("全张纸纹"), this);
+    auto* grains = new QGridLayout(grainBox);
+    FZhengduGrain = grainChoice("ZhengduGrain", QStringLiteral("正度全张纸纹"));
+    FDaduGrain = grainChoice("DaduGrain", QStringLiteral("大度全张纸纹"));
+    FCurrentGrain = grainChoice("CurrentSheetGrain", QStringLiteral("当前纸张纸纹"));
+    choice(grains, 0, 0, FZhengduGrain, QStringLiteral("正度"));
+    choice(grains, 0, 2, FDaduGrain, QStringLiteral("大度"));
+    choice(grains, 0, 4, FCurrentGrain, QStringLiteral("当前纸张"));
+    grains->setColumnStretch(6, 1);
+
+    FTable = new ComparisonTable(this);
+    FTable->setObjectName(QStringLiteral("ComparisonTable"));
+    FTable->setAccessibleName(QStringLiteral("选纸比较表"));
+    FTable->setAccessibleDescription(
+        QStringLiteral("每行一种上机纸，按每件纸价排列；回车或双击用这张纸，Ctrl+C 复制表格"));
+
+    FStatus = new QLabel(this);
+    FStatus->setObjectName(QStringLiteral("ComparisonStatus"));
+    FStatus->setWordWrap(true);
+
+    auto* addBox = new QGroupBox(QStringLiteral("添加纸张（只在本次运行中保留）"), this);
+    auto* add = new QGridLayout(addBox);
+    FAddedLength =
+        field(add, 0, 0, "AddedLength", QStringLiteral("长"), QStringLiteral("毫米，1 到 10,000"));
+    FAddedWidth =
+        field(add, 0, 2, "AddedWidth", QStringLiteral("宽"), QStringLiteral("毫米，1 到 10,000"));
+    FAddedLength->setAccessibleName(QStringLiteral("添加纸张的长"));
+    FAddedWidth->setAccessibleName(QStringLiteral("添加纸张的宽"));
+    FAddedGrain = grainChoice("AddedGrain", QStringLiteral("添加纸张的纸纹"));
+    choice(add, 0, 4, FAddedGrain, QStringLiteral("纸纹"));
+    FAdd = button(this, "AddSheet", QStringLiteral("添加"));
+    FRemove = button(this, "RemoveSheet", QStringLiteral("删除所选纸张"));
+    add->addWidget(FAdd, 0, 6);
+    add->addWidget(FRemove, 0, 7);
+    add->setColumnStretch(8, 1);
+
+    FUse = button(this, "UseSheet", QStringLiteral("用这张纸"));
+    FUse->setToolTip(QStringLiteral("把所选上机尺寸填入印刷开版页"));
+    FCopy = button(this, "CopyTable", QStringLiteral("复制表格"));
+    FCopy->setToolTip(QStringLiteral("整张表格连同表头复制为制表符分隔的文字，可粘贴到电子表格"));
+    FClose = button(this, "CloseComparison", QStringLiteral("关闭"));
+
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(FUse);
+    actions->addWidget(FCopy);
+    actions->addStretch(1);
+    actions->addWidget(FClose);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(jobBox, 3);
+    top->addWidget(grainBox, 2);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(top);
+    page->addWidget(FTable, 1);
+    page->addWidget(FStatus);
+    page->addWidget(addBox);
+    page->addLayout(actions);
+
+    QWidget* const chain[] = {FQuantity,    FSpoilage,     FMakeReady,   FGrammage,     FTonnePrice,
+                              FRequirement, FZhengduGrain, FDaduGrain,   FCurrentGrain, FTable,
+                              FUse,         FCopy,         FAddedLength, FAddedWidth,   FAddedGrain,
+                              FAdd,         FRemove,       FClose};
+    for (std::size_t i = 1; i < std::size(chain); ++i) {
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
+}
+
+QComboBox* SheetComparisonWindow::grainChoice(const char* name, const QString& caption) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(caption);
+    box->addItems({QStringLiteral("长纹"), QStringLiteral("短纹")});
+    return box;
+}
+
+void SheetComparisonWindow::guarded(void (SheetComparisonWindow::*handler)()) {
+    deliverEvent(this, [this, handler] { (this->*handler)(); });
+}
+
+void SheetComparisonWindow::wireEvents() {
+    for (QLineEdit* edit : {FQuantity, FSpoilage, FMakeReady, FGrammage, FTonnePrice}) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this] { guarded(&SheetComparisonWindow::recompute); });
+    }
+    for (QComboBox* box : {FRequirement, FZhengduGrain, FDaduGrain, FCurrentGrain}) {
+        connect(box, &QComboBox::currentIndexChanged, this,
+                [this] { guarded(&SheetComparisonWindow::recompute); });
+    }
+    // The layout page's piece, bleed, grippers and sheet, only while shown:
+    // a hidden comparison costs the page's typing nothing.
+    for (QLineEdit* edit : {FForm->Edit1, FForm->Edit2, FForm->Edit3, FForm->Edit4, FForm->Edit5,
+                            FForm->Edit6, FForm->Edit7}) {
+        connect(edit, &QLineEdit::textChanged, this, [this] {
+            if (isVisible()) {
+                guarded(&SheetComparisonWindow::recompute);
+            }
+        });
+    }
+    // The size fields are marked as they are typed; an empty one only
+    // when 添加 finds it so.
+    for (QLineEdit* edit : {FAddedLength, FAddedWidth}) {
+        connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) {
+            const bool readable =
+                text.isEmpty() || ReadWholeNumber(text.toStdString(), 1, LargestSheetSide);
+            mark(edit,
+                 readable ? QString() : QStringLiteral("须为 1 到 10,000 之间的整数（毫米）"));
+        });
+        connect(edit, &QLineEdit::returnPressed, this,
+                [this] { guarded(&SheetComparisonWindow::addSheet); });
+    }
+    connect(FAdd, &QPushButton::clicked, this,
+            [this] { guarded(&SheetComparisonWindow::addSheet); });
+    connect(FRemove, &QPushButton::clicked, this,
+            [this] { guarded(&SheetComparisonWindow::removeSelectedSheet); });
+    connect(FUse, &QPushButton::clicked, this,
+            [this] { guarded(&SheetComparisonWindow::useSelectedSheet); });
+    connect(FCopy, &QPushButton::clicked, this,
+            [this] { guarded(&SheetComparisonWindow::copyTable); });
+    connect(FClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(FTable, &QTableWidget::cellDoubleClicked, this,
+            [this] { guarded(&SheetComparisonWindow::useSelectedSheet); });
+    connect(FTable, &QTableWidget::itemSelectionChanged, this, [this] { updateButtons(); });
+    FTable->OnCopy = [this] { guarded(&SheetComparisonWindow::copyTable); };
+    FTable->OnUse = [this] { guarded(&SheetComparisonWindow::useSelectedSheet); };
+    FTable->OnRemove = [this] { guarded(&SheetComparisonWindow::removeSelectedSheet); };
+}
+
+void SheetComparisonWindow::open() {
+    if (!isVisible()) {
+        // Where page 2 holds them; it always holds a grammage, a tonne price
+        // only once one was typed.
+        for (const auto& [page, own] :
+             {std::pair{FForm->Edit10, FGrammage}, std::pair{FForm->Edit11, FTonnePrice}}) {
+            if (!page->text().isEmpty()) {
+                own->setText(page->text());
+            }
+        }
+        FQuantity->setFocus(Qt::OtherFocusReason);
+        FQuantity->selectAll();
+        if (!FSized) {
+            FSized = true;
+            fitToTable();
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void SheetComparisonWindow::fitToTable() {
+    // Wide enough for every column at the opening job's figures, tall
+    // enough for the standard sheets, within the screen.
+    recompute();
+    ensurePolished();
+    const int tableWidth = FTable->verticalHeader()->sizeHint().width() +
+                           FTable->horizontalHeader()->length() + 2 * FTable->frameWidth() +
+                           FTable->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    const int width =
+        std::max(layout()->minimumSize().width(), tableWidth + margins.left() + margins.right());
+    const QRect screen = FForm->screen()->availableGeometry();
+    resize(std::min(width, screen.width()), std::min(620, screen.height()));
+    // Centred over the form and kept on its screen, rather than wherever the
+    // window manager drops a new window, often over the form's corner.
+    QRect placed(QPoint(), frameGeometry().size());
+    placed.moveCenter(FForm->frameGeometry().center());
+    placed.moveLeft(std::clamp(placed.left(), screen.left(),
+                               std::max(screen.left(), screen.right() + 1 - placed.width())));
+    placed.moveTop(std::clamp(placed.top(), screen.top(),
+                              std::max(screen.top(), screen.bottom() + 1 - placed.height())));
+    move(placed.topLeft());
+}
+
+void SheetComparisonWindow::keyPressEvent(QKeyEvent* event) {
+    // Escape reaches the window from any control that has no use for it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SheetComparisonWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    guarded(&SheetComparisonWindow::recompute);
+}
+
+std::vector<PressSheet> SheetComparisonWindow::sheetsToCompare() {
+    std::vector<PressSheet> sheets = StandardSheets(grainOf(FZhengduGrain), grainOf(FDaduGrain));
+    const LayoutInputs in = FForm->layoutInputs();
+    sheets.push_back(WholeSheet(CurrentSheet, in.SL, in.SW, grainOf(FCurrentGrain)));
+    sheets.insert(sheets.end(), FAdded.begin(), FAdded.end());
+    return sheets;
+}
+
+void SheetComparisonWindow::recompute() {
+    const JobTexts texts{FQuantity->text().toStdString(), FSpoilage->text().toStdString(),
+                         FMakeReady->text().toStdString(), FGrammage->text().toStdString(),
+                         FTonnePrice->text().toStdString()};
+    const auto requirement = static_cast<GrainRequirement>(FRequirement->currentIndex());
+    const JobReading reading = ReadJob(texts, FForm->layoutInputs(), requirement);
+
+    const struct {
+        JobField field;
+        QLineEdit* edit;
+    } fields[] = {{JobField::Quantity, FQuantity},
+                  {JobField::Spoilage, FSpoilage},
+                  {JobField::MakeReady, FMakeReady},
+                  {JobField::Grammage, FGrammage},
+                  {JobField::TonnePrice, FTonnePrice}};
+    for (const auto& f : fields) {
+        const auto error = std::find_if(reading.Errors.begin(), reading.Errors.end(),
+                                        [&f](const FieldError& e) { return e.Field == f.field; });
+        mark(f.edit,
+             error == reading.Errors.end() ? QString() : QString::fromStdString(error->Message));
+    }
+    if (!reading.Job) {
+        FStatus->setStyleSheet(QStringLiteral("color: #b00000;"));
+        FStatus->setText(QString::fromStdString(reading.Errors.front().Message) +
+                         QStringLiteral("。表格仍是上次的结果。"));
+        return;
+    }
+
+    const int selected = selectedRow();
+    const QString keep = selected >= 0 ? sheetKey(FRows[std::size_t(selected)].Sheet) : QString();
+    FRows = CompareSheets(*reading.Job, sheetsToCompare());
+    QList<QStringList> cells;
+    QList<bool> greyed;
+    int reselect = -1;
+    for (const ComparisonRow& row : FRows) {
+        QStringList line;
+        for (const std::string& cell : ComparisonCells(row)) {
+            line << QString::fromStdString(cell);
+        }
+        if (!keep.isEmpty() && sheetKey(row.Sheet) == keep && reselect < 0) {
+            reselect = int(cells.size());
+        }
+        cells << line;
+        greyed << !row.Fits();
+    }
+    FTable->setRows(cells, greyed);
+    if (reselect >= 0) {
+        FTable->selectRow(reselect);
+    } else {
+        FTable->clearSelection();
+    }
+
+    FStatus->setStyleSheet(QString());
+    FStatus->setText(
+        reading.Job->TonnePrice
+            ? QStringLiteral("按每件纸价从低到高排列，放不下的排在最后。")
+            : QStringLiteral("未填吨价：按用纸面积从少到多排列（任何吨价下顺序都相同），"
+                             "放不下的排在最后。"));
+    updateButtons();
+}
+
+void SheetComparisonWindow::mark(QWidget* field, const QString& error) {
+    const bool invalid = !error.isEmpty();
+    if (field->property("invalid").toBool() != invalid) {
+        field->setProperty("invalid", invalid);
+        // The style sheet picks the property up only when polished again.
+        field->style()->unpolish(field);
+        field->style()->polish(field);
+    }
+    const QString text = invalid ? error : field->property(HintProperty).toString();
+    field->setToolTip(text);
+    field->setAccessibleDescription(text);
+}
+
+int SheetComparisonWindow::selectedRow() const {
+    const QList<QTableWidgetSelectionRange> ranges = FTable->selectedRanges();
+    if (ranges.isEmpty()) {
+        return -1;
+    }
+    const int row = ranges.front().topRow();
+    return row < int(FRows.size()) ? row : -1;
+}
+
+void SheetComparisonWindow::updateButtons() {
+    const int row = selectedRow();
+    FUse->setEnabled(row >= 0);
+    FRemove->setEnabled(row >= 0 && FRows[std::size_t(row)].Sheet.Kind == OwnSheet);
+}
+
+void SheetComparisonWindow::copyTable() {
+    QApplication::clipboard()->setText(QString::fromStdString(ComparisonTableText(FRows)));
+}
+
+void SheetComparisonWindow::useSelectedSheet() {
+    const int row = selectedRow();
+    if (row < 0) {
+        return;
+    }
+    // A copy: typing into the page recomputes this table under our feet.
+    const PressSheet sheet = FRows[std::size_t(row)].Sheet;
+    FForm->PageControl1->setCurrentWidget(FForm->TabSheet1);
+    const struct {
+        TEdit* field;
+        std::int32_t value;
+    } sides[] = {{FForm->Edit1, sheet.Length}, {FForm->Edit2, sheet.Width}};
+    for (const auto& side : sides) {
+        // As typed: plain digits, and no keystroke where the field already
+        // says so.
+        if (TUpDown::parseText(side.field->text()) != side.value) {
+            side.field->setText(QString::number(side.value));
+        }
+    }
+}
+
+void SheetComparisonWindow::addSheet() {
+    const QString wrong = QStringLiteral("须为 1 到 10,000 之间的整数（毫米）");
+    const auto length = ReadWholeNumber(FAddedLength->text().toStdString(), 1, LargestSheetSide);
+    const auto width = ReadWholeNumber(FAddedWidth->text().toStdString(), 1, LargestSheetSide);
+    mark(FAddedLength, length ? QString() : wrong);
+    mark(FAddedWidth, width ? QString() : wrong);
+    if (!length || !width) {
+        (length ? FAddedWidth : FAddedLength)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const PressSheet sheet =
+        WholeSheet(OwnSheet, std::int32_t(*length), std::int32_t(*width), grainOf(FAddedGrain));
+    const QString key = sheetKey(sheet);
+    // A size already added is selected rather than listed twice.
+    if (std::none_of(FAdded.begin(), FAdded.end(),
+                     [&key](const PressSheet& s) { return sheetKey(s) == key; })) {
+        FAdded.push_back(sheet);
+    }
+    FAddedLength->clear();
+    FAddedWidth->clear();
+    FTable->clearSelection();
+    recompute();
+    for (std::size_t r = 0; r < FRows.size(); ++r) {
+        if (sheetKey(FRows[r].Sheet) == key) {
+            FTable->selectRow(int(r));
+        }
+    }
+    FAddedLength->setFocus(Qt::OtherFocusReason);
+}
+
+void SheetComparisonWindow::removeSelectedSheet() {
+    const int row = selectedRow();
+    if (row < 0 || FRows[std::size_t(row)].Sheet.Kind != OwnSheet) {
+        return;
+    }
+    const QString key = sheetKey(FRows[std::size_t(row)].Sheet);
+    FAdded.erase(std::remove_if(FAdded.begin(), FAdded.end(),
+                                [&key](const PressSheet& s) { return sheetKey(s) == key; }),
+                 FAdded.end());
+    // With a field unreadable the table is not recomputed: take the row out
+    // of what it shows all the same.
+    FRows.erase(FRows.begin() + row);
+    FTable->removeRow(row);
+    recompute();
+    updateButtons();
+}
+
+SheetComparisonWindow* sheetComparison(TFrmCal* form) {
+    auto* window = form->findChild<SheetComparisonWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    return window != nullptr ? window : new SheetComparisonWindow(form);
+}
+
+} // namespace tolvane

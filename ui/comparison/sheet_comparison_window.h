@@ -1,0 +1,97 @@
+#pragma once
+
+// 选纸比较: which press sheet a job should be printed on, and what its paper
+// costs. A window of its own beside the form; while it is shown it follows
+// the layout page's piece, bleed, grippers and sheet, and recomputes as the
+// user types. Nothing here changes the form except 用这张纸, which types the
+// chosen sheet into the layout page's fields.
+
+#include "sheet_comparison.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tolvane {
+
+class ComparisonTable;
+class TFrmCal;
+
+class SheetComparisonWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit SheetComparisonWindow(TFrmCal* form);
+
+    // Shows and activates the window. Coming from hidden, it first takes the
+    // grammage and the tonne price from the paper-price page where that page
+    // holds them.
+    void open();
+    // Reads the fields and the layout page and refills the table. A field
+    // that cannot be read is marked and the table keeps its last figures.
+    void recompute();
+    // The whole table with its header row, tab-separated, to the clipboard.
+    void copyTable();
+    // Types the selected row's press sheet into the layout page's sheet
+    // fields, longer side first, exactly as a user would.
+    void useSelectedSheet();
+    // Adds the size in the 添加纸张 fields as a sheet of the user's own (K = 1)
+    // for this run; marks what cannot be read.
+    void addSheet();
+    // Takes out the selected row when it is one the user added.
+    void removeSelectedSheet();
+
+    // The rows the table shows, in its order.
+    const std::vector<ComparisonRow>& rows() const { return FRows; }
+    ComparisonTable* table() const { return FTable; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void createControls();
+    void wireEvents();
+    QComboBox* grainChoice(const char* name, const QString& caption);
+    void fitToTable();
+    std::vector<PressSheet> sheetsToCompare();
+    // Marks a field that cannot be read, or clears the mark with an empty error.
+    void mark(QWidget* field, const QString& error);
+    int selectedRow() const;
+    void updateButtons();
+    void guarded(void (SheetComparisonWindow::*handler)());
+
+    TFrmCal* FForm;
+    QLineEdit* FQuantity;
+    QLineEdit* FSpoilage;
+    QLineEdit* FMakeReady;
+    QLineEdit* FGrammage;
+    QLineEdit* FTonnePrice;
+    QComboBox* FRequirement;
+    QComboBox* FZhengduGrain;
+    QComboBox* FDaduGrain;
+    QComboBox* FCurrentGrain;
+    ComparisonTable* FTable;
+    QLabel* FStatus;
+    QPushButton* FUse;
+    QPushButton* FCopy;
+    QLineEdit* FAddedLength;
+    QLineEdit* FAddedWidth;
+    QComboBox* FAddedGrain;
+    QPushButton* FAdd;
+    QPushButton* FRemove;
+    QPushButton* FClose;
+
+    bool FSized = false;
+    std::vector<PressSheet> FAdded; // the user's own sizes, for this run only
+    std::vector<ComparisonRow> FRows;
+};
+
+// The form's comparison window, made the first time it is asked for.
+SheetComparisonWindow* sheetComparison(TFrmCal* form);
+
+} // namespace tolvane
