@@ -12,16 +12,24 @@ APT_PACKAGES := cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev \
 
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 SCREENSHOT_PACKAGES := imagemagick xdotool x11-utils
-# The core's cross builds: 64-bit ARM Linux under qemu, Windows under wine.
-CROSS_PACKAGES := g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 \
-  g++-mingw-w64-x86-64 wine64
+# The core's cross build for 64-bit ARM Linux, run under qemu.
+CROSS_PACKAGES := g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64
+# The Windows program: MinGW-w64, Debian's qt6-base source for the static
+# Qt (dpkg-dev unpacks it), GoogleTest's source for its tests, wine to run
+# them, Python to pack the zip, ImageMagick to read the window's pixels.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64 dpkg-dev googletest wine64 python3 unzip \
+  imagemagick
+WINDOWS_BUILD ?= build-windows
+WINESERVER_STOP = WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine \
+  $$(command -v wineserver || echo /usr/lib/wine/wineserver) -k
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := str_to_float layout paper_price spine
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps fuzz-deps cross-deps install-packages configure build test test-sanitize \
-  test-cross fuzz bench screenshot cutting-sheet comparison-picture run clean
+.PHONY: all deps fuzz-deps cross-deps windows-deps windows-qt install-packages configure build \
+  test test-sanitize test-cross windows test-windows fuzz bench screenshot screenshot-windows \
+  cutting-sheet comparison-picture run clean
 
 all: build
 
@@ -40,6 +48,14 @@ cross-deps:
 	  else sudo dpkg --add-architecture arm64; fi; \
 	fi
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(CROSS_PACKAGES)"
+
+windows-deps:
+	@$(MAKE) --no-print-directory install-packages PACKAGES="$(WINDOWS_PACKAGES)"
+
+# The static Qt for Windows, built once per machine into /var/cache/tolvane
+# (TOLVANE_QT_CACHE), niced: about 40 minutes of both cores when cold.
+windows-qt: deps windows-deps
+	JOBS=$(JOBS) tools/qt_mingw.sh > /dev/null
 
 install-packages:
 	@missing=""; \
@@ -77,10 +93,39 @@ test-sanitize: deps
 	  TOLVANE_EXTENDED_OPERATIONS=400000 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# The core suite and the figures on aarch64 (qemu) and Windows (MinGW, wine),
-# against the native build (build-aarch64/, build-mingw/).
+# The core suite and the figures on aarch64 (qemu), against the native
+# build (build-aarch64/).
 test-cross: configure cross-deps
-	BUILD=$(BUILD) GENERATOR=$(GENERATOR) JOBS=$(JOBS) tools/test_cross.sh
+	BUILD=$(BUILD) GENERATOR=$(GENERATOR) JOBS=$(JOBS) tools/test_cross.sh aarch64
+
+# dist/tolvane-<version>-windows-x86_64.zip: one self-contained tolvane.exe
+# and its note.
+windows: windows-qt
+	cmake -S . -B $(WINDOWS_BUILD) -G $(GENERATOR) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-w64-mingw32.cmake \
+	  -DTOLVANE_WINDOWS_QT=$$(tools/qt_mingw.sh --prefix) \
+	  -DTOLVANE_GTEST_SOURCE=/usr/src/googletest -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target windows_zip
+	mkdir -p dist
+	cp $(WINDOWS_BUILD)/tolvane-*-windows-x86_64.zip dist/
+	@ls -l dist/tolvane-*-windows-x86_64.zip
+
+# docs/screenshot-windows.png: the real tolvane.exe under wine and openbox,
+# on a private Xvfb display, checked as test-windows checks it.
+# The prefix's wine session ends in between: its desktop would stay on the
+# display it started on.
+screenshot-windows: windows
+	@$(MAKE) --no-print-directory install-packages PACKAGES="$(SCREENSHOT_PACKAGES) openbox xvfb"
+	tools/wine_prefix.sh $(WINDOWS_BUILD)/wine
+	$(WINESERVER_STOP)
+	tools/check_windows_window.sh $(WINDOWS_BUILD)/app/tolvane.exe $(WINDOWS_BUILD)/wine \
+	  docs/screenshot-windows.png
+	$(WINESERVER_STOP)
+
+# The whole suite, the window in real windows and the figures, built for
+# Windows and run under wine (build-windows/).
+test-windows: configure windows-qt
+	BUILD=$(BUILD) GENERATOR=$(GENERATOR) JOBS=$(JOBS) tools/test_cross.sh windows
 
 # Each libFuzzer target for FUZZ_SECONDS, from the seeds in tests/fuzz/corpus.
 fuzz: fuzz-deps deps
@@ -116,4 +161,4 @@ run: build
 	$(BUILD)/app/tolvane
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-aarch64 build-mingw
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-aarch64 $(WINDOWS_BUILD)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the program's two pictures as PNG files, with nothing beyond the
 standard library: the application icon (a press sheet with its pieces) and
-the exit button's open door. Run it from the project root after a change.
+the exit button's open door; and the icon again as the Windows program's
+tolvane.ico (16, 32 and 64 pixels). Run it from the project root after a change.
 resources/icons/tolvane.svg draws the same icon by hand on the same pixel
 grid; keep the two alike (rendered at 32 px they agree pixel for pixel)."""
 
@@ -13,6 +14,10 @@ OUT = Path(__file__).resolve().parent.parent / "resources" / "icons"
 
 
 def png(path, pixels):
+    path.write_bytes(png_bytes(pixels))
+
+
+def png_bytes(pixels):
     height, width = len(pixels), len(pixels[0])
     raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in pixels)
 
@@ -21,8 +26,43 @@ def png(path, pixels):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-                     + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def halved(pixels):
+    """Each 2 x 2 block averaged, colour weighted by its opacity."""
+    out = []
+    for y in range(0, len(pixels), 2):
+        row = []
+        for x in range(0, len(pixels[0]), 2):
+            block = [pixels[y][x], pixels[y][x + 1], pixels[y + 1][x], pixels[y + 1][x + 1]]
+            alpha = sum(p[3] for p in block)
+            if alpha == 0:
+                row.append((0, 0, 0, 0))
+                continue
+            row.append(tuple(round(sum(p[i] * p[3] for p in block) / alpha) for i in range(3))
+                       + (round(alpha / 4),))
+        out.append(row)
+    return out
+
+
+def doubled(pixels):
+    return [[p for p in row for _ in range(2)] for row in pixels for _ in range(2)]
+
+
+def ico(path, images):
+    """A Windows icon holding each picture as PNG (Windows Vista and later)."""
+    header = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(header) + 16 * len(images)
+    entries, data = b"", b""
+    for pixels in images:
+        body = png_bytes(pixels)
+        size = len(pixels)
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(body),
+                               offset + len(data))
+        data += body
+    path.write_bytes(header + entries + data)
 
 
 def canvas(size):
@@ -77,5 +117,7 @@ def open_door():
 
 if __name__ == "__main__":
     OUT.mkdir(parents=True, exist_ok=True)
-    png(OUT / "tolvane-32.png", application_icon())
+    icon = application_icon()
+    png(OUT / "tolvane-32.png", icon)
+    ico(OUT / "tolvane.ico", [halved(icon), icon, doubled(icon)])
     png(OUT / "close.png", open_door())

@@ -1,17 +1,39 @@
 #!/usr/bin/env bash
-# The core on other platforms. Cross-builds tolvane_core, its tests and
-# tolvane_figures for 64-bit ARM Linux (build-aarch64/, run under qemu-user)
-# and for 64-bit Windows with MinGW-w64 (build-mingw/, run under wine); runs
-# the whole core suite on each, with the x87 hardware vectors of the native
-# build replayed where that build writes them; and requires each platform's
-# figures to be the native ones, line for line.
+# Tolvane on other platforms: tools/test_cross.sh [aarch64] [windows]
+# (both when none is named).
 #
-# `make test-cross` installs the packages and configures the native tree
-# first. Settings from the environment: BUILD (the native tree, default
-# build), GENERATOR (default Ninja), JOBS (default nproc).
+#  aarch64  the core, its tests and tolvane_figures for 64-bit ARM Linux
+#           (build-aarch64/, run under qemu-user);
+#  windows  the whole program for 64-bit Windows with MinGW-w64 against the
+#           static Qt of tools/qt_mingw.sh (build-windows/, run under wine
+#           in a private Xvfb display): every test of the core, ui and
+#           windows labels, the window tests in real windows of Qt's windows
+#           platform, and the zip that users download.
+#
+# Each runs the whole core suite, with the x87 hardware vectors of the
+# native build replayed where that build writes them, and requires the
+# platform's figures to be the native ones, line for line.
+#
+# `make test-cross` and `make test-windows` install the packages, build the
+# Qt and configure the native tree first. Settings from the environment:
+# BUILD (the native tree, default build), GENERATOR (default Ninja), JOBS
+# (default nproc).
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 root=$(pwd)
+source tools/private_display.sh
+
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(aarch64 windows)
+for target in "${targets[@]}"; do
+  case $target in
+  aarch64 | windows) ;;
+  *)
+    echo "usage: $0 [aarch64] [windows]" >&2
+    exit 2
+    ;;
+  esac
+done
 
 native=${BUILD:-build}
 generator=${GENERATOR:-Ninja}
@@ -21,9 +43,11 @@ vectors_program=$native/tests/core/extended_vectors
 vectors_file=$root/$native/extended_vectors.txt
 native_figures=$native/figures.txt
 
-wine_prefix=$root/build-mingw/wine
+wine_prefix=$root/build-windows/wine
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 wine_started=0
+xvfb_pid=
+openbox_pid=
 
 started=$SECONDS
 failed=0
@@ -33,14 +57,38 @@ step() {
   printf '== %s (%d s)\n' "$*" $((SECONDS - started))
 }
 
-# Ends the wineserver of our prefix, and with it every wine helper process.
+# Ends the wineserver of our prefix, and with it every wine helper process,
+# then our X display.
 stop_wine() {
   if [ "$wine_started" = 1 ]; then
     WINEPREFIX=$wine_prefix "$wineserver" -k 2> /dev/null
     wine_started=0
   fi
+  local pid
+  for pid in $openbox_pid $xvfb_pid; do
+    kill "$pid" 2> /dev/null
+    wait "$pid" 2> /dev/null
+  done
+  openbox_pid=
+  xvfb_pid=
 }
 trap stop_wine EXIT
+
+# An X display of our own for wine's windows, with a window manager as every
+# Windows desktop has one: without it wine waits two seconds for each
+# closed window to be withdrawn. Sets DISPLAY.
+start_display() {
+  start_private_display 1280x1024 || return 1
+  xvfb_pid=$private_display_pid
+  openbox --sm-disable > /dev/null 2>&1 &
+  openbox_pid=$!
+  local tries
+  for tries in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 # Runs a program of the target: run_on TARGET PROGRAM [ARGUMENTS...]
 run_on() {
@@ -48,7 +96,7 @@ run_on() {
   shift
   case $target in
   aarch64) qemu-aarch64 -L /usr/aarch64-linux-gnu "$@" ;;
-  mingw) tools/wine_run.sh "$wine_prefix" "$@" ;;
+  windows) tools/wine_run.sh "$wine_prefix" "$@" ;;
   esac
 }
 
@@ -87,11 +135,11 @@ step "native figures and vectors ($native)"
 if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S . -B "$native" -G "$generator" || exit 1
 fi
-targets=(tolvane_figures)
+native_targets=(tolvane_figures)
 if cmake --build "$native" --target help | grep -Eq '^(\.\.\. )?extended_vectors(:|$)'; then
-  targets+=(extended_vectors)
+  native_targets+=(extended_vectors)
 fi
-cmake --build "$native" -j "$jobs" --target "${targets[@]}" || exit 1
+cmake --build "$native" -j "$jobs" --target "${native_targets[@]}" || exit 1
 "$native/tests/core/tolvane_figures" > "$native_figures" || exit 1
 
 vectors_note="vectors: not replayed, $vectors_program does not exist yet"
@@ -118,63 +166,91 @@ cross_target() {
   shift 2
   local dir=build-$target
   local figures_program=$dir/tests/core/tolvane_figures
-  [ "$target" = mingw ] && figures_program+=.exe
+  local labels=
+  if [ "$target" = windows ]; then
+    figures_program+=.exe
+    labels='^(core|ui|windows)$'
+  fi
 
   step "$target: build ($dir)"
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    if ! cmake -S . -B "$dir" -G "$generator" \
-      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$toolchain.cmake" \
-      -DTOLVANE_CORE_ONLY=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"; then
-      rm -f "$dir/CMakeCache.txt"
-      closing+=("$target: FAILED; cannot configure $dir")
-      return 1
-    fi
+  # Configured again each time: the Qt for Windows may have moved to a
+  # prefix of other options.
+  mkdir -p "$dir"
+  if ! cmake -S . -B "$dir" -G "$generator" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$toolchain.cmake" \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@" > "$dir/configure.log" 2>&1; then
+    cat "$dir/configure.log"
+    rm -f "$dir/CMakeCache.txt"
+    closing+=("$target: FAILED; cannot configure $dir")
+    return 1
   fi
   if ! cmake --build "$dir" -j "$jobs"; then
     closing+=("$target: FAILED; cannot build $dir")
     return 1
   fi
 
-  if [ "$target" = mingw ]; then
+  if [ "$target" = windows ]; then
+    if ! start_display; then
+      closing+=("$target: FAILED; Xvfb did not start")
+      return 1
+    fi
     [ -f "$wine_prefix/system.reg" ] || step "$target: creating the wine prefix"
-    # Creates the prefix when it is missing, and starts the wineserver
-    # that the runs below share.
+    # Creates the prefix when it is missing, with its Chinese font, and
+    # starts the wineserver that the runs below share.
     wine_started=1
-    if ! tools/wine_run.sh "$wine_prefix" wineboot --init > "$dir/wineboot.log" 2>&1; then
-      cat "$dir/wineboot.log"
-      closing+=("$target: FAILED; wine cannot start (log $dir/wineboot.log)")
+    if ! tools/wine_prefix.sh "$wine_prefix" > "$dir/wine_prefix.log" 2>&1; then
+      cat "$dir/wine_prefix.log"
+      closing+=("$target: FAILED; wine cannot start (log $dir/wine_prefix.log)")
       return 1
     fi
   fi
 
   local ok=1 notes=()
 
-  step "$target: core suite"
+  step "$target: tests${labels:+ labelled $labels}"
   local vectors=
   if [ -s "$vectors_file" ]; then
     vectors=$vectors_file
     # A Unix path means nothing to a Windows program: wine names it on Z:.
-    [ "$target" = mingw ] && vectors=$(run_on mingw winepath -w "$vectors_file" | tr -d '\r')
+    [ "$target" = windows ] && vectors=$(run_on windows winepath -w "$vectors_file" | tr -d '\r')
   fi
-  local log=$dir/core_tests.log
-  local with_vectors=()
+  local log=$dir/tests.log
+  local with_vectors=() only=()
   [ -z "$vectors" ] || with_vectors=(TOLVANE_EXTENDED_VECTORS="$vectors")
-  env -u TOLVANE_EXTENDED_VECTORS "${with_vectors[@]}" ctest --test-dir "$dir" -V > "$log" 2>&1
+  [ -z "$labels" ] || only=(-L "$labels")
+  env -u TOLVANE_EXTENDED_VECTORS "${with_vectors[@]}" \
+    ctest --test-dir "$dir" -V -j "$jobs" "${only[@]}" > "$log" 2>&1
   local status=$? skipped
-  skipped=$(tests_marked SKIPPED "$log")
+  # gtest's skips, then Qt Test's ("SKIP   : Class::function() reason").
+  skipped=$( (tests_marked SKIPPED "$log"
+    sed 's/^[0-9]*: //' "$log" | grep -o '^SKIP *: [A-Za-z0-9_:]*' | sed 's/^SKIP *: //') | sort -u)
   [ -z "$skipped" ] || echo "skipped: $(paste -sd ' ' <<< "$skipped")"
-  if [ "$status" = 0 ] && grep -q '100% tests passed' "$log"; then
+  local summary
+  summary=$(grep -o '[0-9]*% tests passed, [0-9]* tests\{0,1\} failed out of [0-9]*' "$log" | tail -n 1)
+  if [ "$status" = 0 ] && grep -q '100% tests passed' <<< "$summary"; then
     local passed
     passed=$(grep -o '\[  PASSED  \] [0-9]*' "$log" | grep -o '[0-9]*$' | head -n 1)
-    notes+=("core suite: ${passed:-?} tests passed, $(grep -c . <<< "$skipped") skipped")
+    notes+=("core suite: ${passed:-?} tests passed")
+    if [ -n "$labels" ]; then
+      # Qt Test's closing lines: "Totals: 12 passed, 0 failed, 1 skipped, ...".
+      local functions
+      functions=$(sed 's/^[0-9]*: //' "$log" | grep -o '^Totals: [0-9]* passed' |
+        awk '{ n += $2 } END { print n + 0 }')
+      local total=${summary##* }
+      notes+=("ctest: $total of $total tests passed; window suite: $functions test functions passed")
+    fi
+    notes+=("$(grep -c . <<< "$skipped") skipped")
   else
     ok=0
-    # Each failure's report, up to the test's closing line.
+    # Each failure's report: gtest's up to the test's closing line, Qt Test's
+    # FAIL! lines with their locations.
     sed 's/^[0-9]*: //' "$log" | awk '/: Failure/ { p = 1 } p { print } /^\[  FAILED  \]/ { p = 0 }'
+    sed 's/^[0-9]*: //' "$log" | grep -A 2 '^FAIL!' || true
     local failing
-    failing=$(tests_marked FAILED "$log")
+    failing=$(sed -n '/The following tests FAILED:/,$p' "$log" | grep -o ' - [A-Za-z0-9_.]*' |
+      sed 's/^ - //')
     echo "failing: $(paste -sd ' ' <<< "${failing:-see $log}")"
-    notes+=("core suite: FAILED, failing tests: $(grep -c . <<< "$failing") (log $log)")
+    notes+=("tests: FAILED, ${summary:-no summary}, failing: $(paste -sd ' ' <<< "$failing") (log $log)")
   fi
   if [ -n "$vectors" ]; then
     # The replay test's own count, e.g. "replayed 400000 recorded operations, 0 differ".
@@ -210,8 +286,21 @@ cross_target() {
   [ "$ok" = 1 ]
 }
 
-cross_target aarch64 aarch64-linux-gnu || failed=1
-cross_target mingw x86_64-w64-mingw32 -DTOLVANE_GTEST_SOURCE="$gtest_source" || failed=1
+for target in "${targets[@]}"; do
+  case $target in
+  aarch64) cross_target aarch64 aarch64-linux-gnu -DTOLVANE_CORE_ONLY=ON || failed=1 ;;
+  windows)
+    qt=${TOLVANE_WINDOWS_QT:-$(tools/qt_mingw.sh --prefix)}
+    if [ ! -d "$qt" ]; then
+      closing+=("windows: FAILED; no Qt for Windows in $qt (make test-windows builds it)")
+      failed=1
+      continue
+    fi
+    cross_target windows x86_64-w64-mingw32 -DTOLVANE_WINDOWS_QT="$qt" \
+      -DTOLVANE_GTEST_SOURCE="$gtest_source" || failed=1
+    ;;
+  esac
+done
 
 step "done"
 echo "$vectors_note"

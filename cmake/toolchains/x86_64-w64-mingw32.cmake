@@ -20,3 +20,19 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR
     ${CMAKE_CURRENT_LIST_DIR}/../../tools/wine_run.sh ${CMAKE_BINARY_DIR}/wine)
+
+# The static Qt for Windows (tools/qt_mingw.sh) lives in a prefix of its own,
+# searched like the compiler's: -DTOLVANE_WINDOWS_QT=PREFIX. It is the host
+# Qt's version, so the host's moc, rcc and uic serve.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TOLVANE_WINDOWS_QT)
+if(TOLVANE_WINDOWS_QT)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${TOLVANE_WINDOWS_QT})
+  list(APPEND CMAKE_PREFIX_PATH ${TOLVANE_WINDOWS_QT})
+  if(NOT QT_HOST_PATH)
+    execute_process(COMMAND gcc -print-multiarch
+                    OUTPUT_VARIABLE tolvane_multiarch OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(QT_HOST_PATH /usr CACHE PATH "The Qt whose tools serve the cross build")
+    set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${tolvane_multiarch}/cmake CACHE PATH
+        "Where that Qt's CMake packages are")
+  endif()
+endif()

@@ -8,7 +8,6 @@
 #include "window_fixture.h"
 
 #include <QDialog>
-#include <QLibraryInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -505,7 +504,7 @@ class ControlsTest : public QObject {
         setMessageBoxes(nullptr);
         QTemporaryDir empty;
         QTranslator* translator = installQtTranslation(
-            *qApp, installed ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : empty.path());
+            *qApp, installed ? qtTranslationsDirectory() : empty.path());
         QCOMPARE(translator != nullptr, installed);
         const auto uninstall = qScopeGuard([translator] {
             QCoreApplication::removeTranslator(translator);

@@ -26,8 +26,15 @@
 #include <optional>
 #include <set>
 
+#ifdef Q_OS_WIN
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace tolvane;
 using tolvane::test::Window;
@@ -63,6 +70,62 @@ class DialogDouble : public SheetDialogs {
     int printAsked = 0;
 };
 
+#ifdef Q_OS_WIN
+// Windows has no poppler here. Under wine, a Linux program starts by its
+// Unix path and takes Unix paths; but wine neither waits for it nor hands
+// back its output, so it writes into a file, renamed once whole, which is
+// awaited here.
+QString wineName(const char* function, const QString& path) {
+    using Convert = void* (*)(const void*);
+    const auto convert = reinterpret_cast<Convert>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), function)));
+    if (convert == nullptr) {
+        qFatal("reading the PDF back needs wine and poppler-utils");
+    }
+    const bool toUnix = qstrcmp(function, "wine_get_unix_file_name") == 0;
+    const QString native = QDir::toNativeSeparators(path);
+    const QByteArray posix = QFile::encodeName(path);
+    void* converted = toUnix ? convert(native.utf16()) : convert(posix.constData());
+    if (converted == nullptr) {
+        return QString();
+    }
+    const QString name = toUnix ? QFile::decodeName(static_cast<const char*>(converted))
+                                : QString::fromWCharArray(static_cast<const wchar_t*>(converted));
+    HeapFree(GetProcessHeap(), 0, converted);
+    return name;
+}
+
+QString hostPath(const QString& path) {
+    return wineName("wine_get_unix_file_name", path);
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+    const QString tool = QStringLiteral("/usr/bin/") + program;
+    if (!QFile::exists(wineName("wine_get_dos_file_name", tool))) {
+        qFatal("%s is missing: make test installs poppler-utils", qPrintable(program));
+    }
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("output"));
+    const QString script = QStringLiteral("out=$1; shift; \"$@\" > \"$out.part\"; mv \"$out.part\" \"$out\"");
+    if (!QProcess::startDetached(wineName("wine_get_dos_file_name", QStringLiteral("/bin/sh")),
+                                 QStringList{QStringLiteral("-c"), script, QStringLiteral("sh"),
+                                             hostPath(output), tool} +
+                                     arguments)) {
+        qFatal("wine cannot start %s", qPrintable(program));
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(output) && waited.elapsed() < 30000) {
+        QThread::msleep(20);
+    }
+    QFile file(output);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+#else
+QString hostPath(const QString& path) {
+    return path;
+}
+
 QString run(const QString& program, const QStringList& arguments) {
     const QString found = QStandardPaths::findExecutable(program);
     if (found.isEmpty()) {
@@ -73,9 +136,11 @@ QString run(const QString& program, const QStringList& arguments) {
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+#endif
 
 QString pdfText(const QString& path) {
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), hostPath(path), QStringLiteral("-")});
 }
 
 QString simplified(const QString& text) {
@@ -197,7 +262,7 @@ struct PrintedNumber {
 QList<PrintedNumber> drawingNumbers(const QString& pdf) {
     const QString html = run(QStringLiteral("pdftotext"),
                              {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                              QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+                              QStringLiteral("-l"), QStringLiteral("1"), hostPath(pdf), QStringLiteral("-")});
     static const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"
         "([^<]*)</word>"));
@@ -270,8 +335,52 @@ QSize pageSizeAt72Dpi(const QString& pdf, const QString& folder) {
     const QString stem = QDir(folder).filePath(QStringLiteral("page"));
     run(QStringLiteral("pdftoppm"),
         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
-         QStringLiteral("-singlefile"), pdf, stem});
+         QStringLiteral("-singlefile"), hostPath(pdf), hostPath(stem)});
     return QImage(stem + QStringLiteral(".png")).size();
+}
+
+#ifdef Q_OS_WIN
+// Windows refuses to write over a read-only file to everyone, and lets
+// anyone add files to a folder; the folder is locked by its files.
+bool setAttributes(const QStringList& files, DWORD attributes) {
+    for (const QString& file : files) {
+        if (SetFileAttributesW(reinterpret_cast<const wchar_t*>(
+                                   QDir::toNativeSeparators(file).utf16()),
+                               attributes) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool lockFolder(const QString& /*folder*/, const QStringList& files) {
+    return setAttributes(files, FILE_ATTRIBUTE_READONLY);
+}
+
+bool unlockFolder(const QString& /*folder*/, const QStringList& files) {
+    return setAttributes(files, FILE_ATTRIBUTE_NORMAL);
+}
+
+QString lockedReason(const QString& /*folder*/) {
+    return QStringLiteral("已有的同名文件不允许改写。");
+}
+
+// The tests may write as they are.
+class Unprivileged {
+  public:
+    Unprivileged() {}
+};
+#else
+bool lockFolder(const QString& folder, const QStringList& /*files*/) {
+    return chmod(QFile::encodeName(folder).constData(), 0555) == 0;
+}
+
+bool unlockFolder(const QString& folder, const QStringList& /*files*/) {
+    return chmod(QFile::encodeName(folder).constData(), 0755) == 0;
+}
+
+QString lockedReason(const QString& folder) {
+    return QStringLiteral("没有在文件夹“%1”里写文件的权限。").arg(QDir::toNativeSeparators(folder));
 }
 
 // While it lives, the process writes files as an unprivileged user, so that
@@ -293,6 +402,7 @@ class Unprivileged {
   private:
     bool FWasRoot;
 };
+#endif
 
 } // namespace
 
@@ -549,7 +659,7 @@ class CuttingSheetTest : public QObject {
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("the older file");
         }
-        QVERIFY(chmod(QFile::encodeName(locked).constData(), 0555) == 0);
+        QVERIFY(lockFolder(locked, {old, oldCsv}));
 
         const QString missing = folder->filePath(QStringLiteral("no such folder"));
         const struct {
@@ -558,14 +668,14 @@ class CuttingSheetTest : public QObject {
             QString caption;
             QString reason;
         } tries[] = {
-            {old, "ExportCuttingSheetPdf", QStringLiteral("导出 PDF"),
-             QStringLiteral("没有在文件夹“%1”里写文件的权限。").arg(locked)},
-            {oldCsv, "ExportCutProgramCsv", QStringLiteral("导出刀序 CSV"),
-             QStringLiteral("没有在文件夹“%1”里写文件的权限。").arg(locked)},
+            {old, "ExportCuttingSheetPdf", QStringLiteral("导出 PDF"), lockedReason(locked)},
+            {oldCsv, "ExportCutProgramCsv", QStringLiteral("导出刀序 CSV"), lockedReason(locked)},
             {QDir(missing).filePath(QStringLiteral("sheet.pdf")), "ExportCuttingSheetPdf",
-             QStringLiteral("导出 PDF"), QStringLiteral("文件夹“%1”不存在。").arg(missing)},
+             QStringLiteral("导出 PDF"),
+             QStringLiteral("文件夹“%1”不存在。").arg(QDir::toNativeSeparators(missing))},
             {QDir(missing).filePath(QStringLiteral("cuts.csv")), "ExportCutProgramCsv",
-             QStringLiteral("导出刀序 CSV"), QStringLiteral("文件夹“%1”不存在。").arg(missing)},
+             QStringLiteral("导出刀序 CSV"),
+             QStringLiteral("文件夹“%1”不存在。").arg(QDir::toNativeSeparators(missing))},
         };
         for (const auto& t : tries) {
             dialogs.pdfAnswer = t.path;
@@ -579,9 +689,9 @@ class CuttingSheetTest : public QObject {
             QCOMPARE(window->boxes.errorCaptions.last(), t.caption);
             const QString message = window->boxes.errors.last();
             QCOMPARE(message, QStringLiteral("无法写入文件“%1”。\n%2\n请另选一个位置保存。")
-                                  .arg(t.path, t.reason));
+                                  .arg(QDir::toNativeSeparators(t.path), t.reason));
         }
-        QVERIFY(chmod(QFile::encodeName(locked).constData(), 0755) == 0);
+        QVERIFY(unlockFolder(locked, {old, oldCsv}));
         for (const QString& path : {old, oldCsv}) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));

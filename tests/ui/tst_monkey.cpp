@@ -323,7 +323,11 @@ class MonkeyTest : public QObject {
                 QFAIL(qPrintable(fault));
             }
         }
+#ifndef Q_OS_WIN
+        // Windows hands the address to its shell, past Qt's handlers;
+        // tst_windows_platform follows it there.
         QCOMPARE(urls.opened, urlsExpected);
+#endif
         qInfo("monkey: %d captions written, %lld error boxes, %lld confirmations (%lld "
               "cancelled), %d notice clicks",
               model->figures, qlonglong(boxes.errors.size()), qlonglong(boxes.confirmations.size()),

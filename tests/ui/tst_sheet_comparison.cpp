@@ -114,8 +114,10 @@ class SheetComparisonTest : public QObject {
         QTRY_VERIFY(!comparison->isVisible());
 
         // Ctrl+K from a field of the layout page, which keeps its text.
+        // Wait for the system to make the form active: isActiveWindow() may
+        // say so before the keyboard goes to it.
         form.activateWindow();
-        QTRY_VERIFY(form.isActiveWindow());
+        QTRY_COMPARE(QApplication::activeWindow(), &form);
         form.Edit3->setFocus();
         QTest::keyClick(form.Edit3, Qt::Key_End);
         QTest::keyClick(form.Edit3, Qt::Key_Left);
@@ -128,6 +130,7 @@ class SheetComparisonTest : public QObject {
         comparison->close();
         form.PageControl1->setCurrentWidget(form.TabSheet2);
         form.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &form);
         form.Edit10->setFocus();
         QTest::keyClick(form.Edit10, Qt::Key_K, Qt::ControlModifier);
         QTest::qWait(20);

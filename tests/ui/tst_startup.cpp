@@ -295,6 +295,10 @@ class StartupTest : public QObject {
         QTest::newRow("Arabic, not ASCII") << QLocale(QLocale::Arabic, QLocale::Egypt) << ".";
     }
     void decimalSeparatorFollowsTheLocale() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows gives the separator of its regional settings, not Qt's locale: "
+              "tst_windows_platform changes those settings.");
+#endif
         QFETCH(QLocale, locale);
         QFETCH(QString, separator);
         SetDecimalSeparator('?');
@@ -305,6 +309,10 @@ class StartupTest : public QObject {
     }
 
     void noticeLabelOpensTheAddress() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows opens the address through its shell, not Qt's desktop services: "
+              "tst_windows_platform answers it with a browser of its own.");
+#endif
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");

@@ -1,35 +1,23 @@
 #include "sheet_dialogs.h"
 
-#include <QFileDialog>
+#include "platform_services.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 
 namespace tolvane {
 namespace {
 
-QString askSavePath(QWidget* parent, const QString& title, const QString& suggested,
-                    const QString& filter, const QString& suffix) {
-    QFileDialog dialog(parent, title, suggested, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(suffix);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    if (dialog.exec() != QDialog::Accepted) {
-        return QString();
-    }
-    return dialog.selectedFiles().value(0);
-}
-
 class QtSheetDialogs final : public SheetDialogs {
   public:
     QString savePdfPath(QWidget* parent, const QString& suggested) override {
-        return askSavePath(parent, QStringLiteral("导出 PDF"), suggested,
-                           QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
+        return askSaveFileName(parent, QStringLiteral("导出 PDF"), suggested,
+                               QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
     }
 
     QString saveCsvPath(QWidget* parent, const QString& suggested) override {
-        return askSavePath(parent, QStringLiteral("导出刀序 CSV"), suggested,
-                           QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv"));
+        return askSaveFileName(parent, QStringLiteral("导出刀序 CSV"), suggested,
+                               QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("csv"));
     }
 
     bool choosePrinter(QWidget* parent, QPrinter& printer) override {

@@ -4,14 +4,13 @@
 #include "message_boxes.h"
 #include "floating_point_environment.h"
 #include "numeric.h"
+#include "platform_services.h"
 #include "preview_menu.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -28,7 +27,7 @@ namespace {
 QFont windowFont(int pixelSize, bool bold) {
     QFont font;
     // The design font has no Chinese; the fallback has, at the same size.
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setFamilies(windowFontFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
@@ -317,7 +316,7 @@ void TFrmCal::FormShow(QObject* /*Sender*/) {
 
 void TFrmCal::Label21Click(QObject* /*Sender*/) {
     // Whether a browser opens is not ours to report.
-    QDesktopServices::openUrl(QUrl(noticeUrl()));
+    openWebAddress(this, noticeUrl());
 }
 
 void TFrmCal::firstShowing() {
@@ -330,6 +329,7 @@ void TFrmCal::firstShowing() {
 }
 
 void TFrmCal::ShowCentred() {
+    giveFixedFrame(this);
     // Creating the native window may touch the floating-point control state.
     winId();
     LoadFloatingPointEnvironment();
@@ -350,16 +350,8 @@ void TFrmCal::showCentredIn(const QMargins& frame) {
     PageControl1->tabBar()->setFocus(Qt::OtherFocusReason);
 }
 
-char decimalSeparatorOf(const QLocale& locale) {
-    const QString point = locale.decimalPoint();
-    if (point.size() == 1 && point[0].unicode() > 32 && point[0].unicode() < 127) {
-        return char(point[0].unicode());
-    }
-    return '.';
-}
-
 void applyLocaleDecimalSeparator() {
-    SetDecimalSeparator(decimalSeparatorOf(QLocale()));
+    SetDecimalSeparator(regionalDecimalSeparator());
 }
 
 } // namespace tolvane

@@ -150,9 +150,6 @@ class TFrmCal : public QWidget, private LayoutWorkingState {
 // The one form of the application.
 extern TFrmCal* FrmCal;
 
-// The decimal separator a locale asks for: its decimal point when that is
-// one ASCII character, otherwise ".".
-char decimalSeparatorOf(const QLocale& locale);
 // Hands the user's current separator to the number rules.
 void applyLocaleDecimalSeparator();
 

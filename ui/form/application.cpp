@@ -4,8 +4,10 @@
 #include "floating_point_environment.h"
 #include "message_boxes.h"
 #include "numeric.h"
+#include "platform_services.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QPixmap>
@@ -21,9 +23,18 @@ void setUpApplication(QApplication& application) {
     application.setDesktopFileName(QStringLiteral("org.tolvane.Tolvane"));
     // Naming the format spares probing every image plugin at start-up.
     application.setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icons/tolvane-32.png"), "PNG")));
-    installQtTranslation(application, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    installQtTranslation(application, qtTranslationsDirectory());
     keepQtDialogsFromSavingSettings();
     applyLocaleDecimalSeparator();
+    watchRegionalSettings(&application, [] { applyLocaleDecimalSeparator(); });
+}
+
+QString qtTranslationsDirectory() {
+    // A self-contained build carries the translation inside the program.
+    const QString builtIn = QStringLiteral(":/translations");
+    return QFileInfo::exists(builtIn + QStringLiteral("/qtbase_zh_CN.qm"))
+               ? builtIn
+               : QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
 QString keepQtDialogsFromSavingSettings() {

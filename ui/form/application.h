@@ -9,8 +9,13 @@ namespace tolvane {
 
 // Titles the application "Tolvane", gives it its icon, makes Qt's own texts
 // Chinese, keeps Qt's dialogs from saving settings and hands the user's
-// decimal separator to the number rules.
+// decimal separator to the number rules, now and whenever the system says
+// the user's settings changed.
 void setUpApplication(QApplication& application);
+
+// Where Qt's translations are: inside the program when it carries them
+// (the Windows build), otherwise Qt's own folder.
+QString qtTranslationsDirectory();
 
 // Qt's file dialog saves its history and folder into the user's settings
 // (QtProject.conf) when it closes. The program keeps nothing between runs,

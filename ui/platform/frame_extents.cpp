@@ -1,6 +1,7 @@
 #include "frame_extents.h"
 
 #include <QWidget>
+#include <QWindow>
 
 #ifdef TOLVANE_HAVE_XCB
 #include <QAbstractNativeEventFilter>
@@ -154,7 +155,8 @@ class FrameExtentsWaiter final : public QObject, public QAbstractNativeEventFilt
 } // namespace
 #endif
 
-void whenFrameExtentsKnown(QWidget* window, std::function<void(const QMargins&)> done) {
+void whenFrameExtentsKnown([[maybe_unused]] QWidget* window,
+                           std::function<void(const QMargins&)> done) {
 #ifdef TOLVANE_HAVE_XCB
     // Other platforms may offer the interface too (offscreen does, without
     // a connection): only xcb windows are placed by an X11 manager.
@@ -181,7 +183,10 @@ void whenFrameExtentsKnown(QWidget* window, std::function<void(const QMargins&)>
         }
     }
 #endif
-    done(QMargins());
+    // Elsewhere the frame is known once the native window exists (Windows
+    // derives it from the window's style), or there is none (offscreen).
+    const QWindow* native = window->windowHandle();
+    done(native != nullptr ? native->frameMargins() : QMargins());
 }
 
 } // namespace tolvane

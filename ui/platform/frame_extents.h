@@ -18,7 +18,8 @@ inline constexpr int FrameExtentsWaitMs = 250;
 // pixels) that the window manager will give `window`, a created but hidden
 // top-level window. Under X11 with a manager that estimates frames
 // (_NET_REQUEST_FRAME_EXTENTS) the answer comes from the event loop, or no
-// frame after FrameExtentsWaitMs; everywhere else, with no frame, at once.
+// frame after FrameExtentsWaitMs; everywhere else at once, with the frame the
+// native window reports (Windows knows it from the window's style).
 void whenFrameExtentsKnown(QWidget* window, std::function<void(const QMargins&)> done);
 
 } // namespace tolvane

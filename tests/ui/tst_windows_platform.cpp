@@ -1,0 +1,311 @@
+// The window on Windows, with Qt's windows platform: the frame Windows
+// gives it, the decimal separator from the regional settings, the notice
+// opened through the shell, the font with Chinese and the system's save
+// dialog, which leaves nothing in the registry.
+
+#include "application.h"
+#include "platform_services.h"
+#include "sheet_dialogs.h"
+#include "window_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRawFont>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextLayout>
+
+#include <windows.h>
+
+#include <commdlg.h>
+#include <dlgs.h>
+
+using namespace tolvane;
+using tolvane::test::Window;
+
+namespace {
+
+HWND handleOf(QWidget* window) {
+    return reinterpret_cast<HWND>(window->winId());
+}
+
+QSize clientSize(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return QSize(client.right - client.left, client.bottom - client.top);
+}
+
+QString localeText(LCTYPE type) {
+    wchar_t text[16] = {};
+    const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, text, 16);
+    return length > 0 ? QString::fromWCharArray(text, length - 1) : QString();
+}
+
+bool underWine() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// The command that opens a scheme's addresses, replaced while this lives.
+class ProtocolHandler {
+  public:
+    ProtocolHandler(const QString& scheme, const QString& command)
+        : FKey(scheme + QStringLiteral("\\shell\\open\\command")) {
+        if (RegOpenKeyExW(HKEY_CLASSES_ROOT, wide(FKey), 0, KEY_READ | KEY_WRITE, &FHandle) !=
+            ERROR_SUCCESS) {
+            FHandle = nullptr;
+            return;
+        }
+        wchar_t old[1024] = {};
+        DWORD size = sizeof old - sizeof(wchar_t);
+        DWORD type = 0;
+        if (RegQueryValueExW(FHandle, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(old),
+                             &size) == ERROR_SUCCESS &&
+            type == REG_SZ) {
+            FOld = QString::fromWCharArray(old);
+            FReplaced = set(command);
+        }
+    }
+    ~ProtocolHandler() {
+        if (FReplaced) {
+            set(FOld);
+        }
+        if (FHandle != nullptr) {
+            RegCloseKey(FHandle);
+        }
+    }
+    bool installed() const { return FReplaced; }
+
+  private:
+    static const wchar_t* wide(const QString& text) {
+        return reinterpret_cast<const wchar_t*>(text.utf16());
+    }
+    bool set(const QString& command) {
+        return RegSetValueExW(FHandle, nullptr, 0, REG_SZ,
+                              reinterpret_cast<const BYTE*>(wide(command)),
+                              DWORD((command.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    }
+
+    QString FKey;
+    HKEY FHandle = nullptr;
+    QString FOld;
+    bool FReplaced = false;
+};
+
+bool qtSettingsInRegistry() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\QtProject", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    RegCloseKey(key);
+    return true;
+}
+
+QString dialogText(HWND dialog, UINT message) {
+    wchar_t text[MAX_PATH] = {};
+    SendMessageW(dialog, message, MAX_PATH, reinterpret_cast<LPARAM>(text));
+    return QDir::fromNativeSeparators(QString::fromWCharArray(text));
+}
+
+// Answers the system's save dialog titled `title` once it is up: records
+// the folder and the name it offers, types `name` (nothing: cancels) and
+// presses the button, as a user does.
+void answerSaveDialog(const QString& title, const QString& name, QStringList* offered,
+                      int attemptsLeft = 500) {
+    QTimer::singleShot(10, [=] {
+        const HWND dialog =
+            FindWindowW(L"#32770", reinterpret_cast<const wchar_t*>(title.utf16()));
+        if (dialog == nullptr || !IsWindowVisible(dialog)) {
+            if (attemptsLeft > 0) {
+                answerSaveDialog(title, name, offered, attemptsLeft - 1);
+            } else if (QWidget* modal = QApplication::activeModalWidget()) {
+                // Some other dialog came: closed, so the test fails and goes on.
+                modal->close();
+            }
+            return;
+        }
+        *offered << dialogText(dialog, CDM_GETFOLDERPATH) << dialogText(dialog, CDM_GETSPEC);
+        if (name.isEmpty()) {
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        const QString native = QDir::toNativeSeparators(name);
+        const auto* text = reinterpret_cast<const wchar_t*>(native.utf16());
+        SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(text));
+        SendMessageW(dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(text));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+}
+
+} // namespace
+
+class WindowsPlatformTest : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void initTestCase() {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("windows"));
+        FDecimal = localeText(LOCALE_SDECIMAL);
+    }
+    void init() { window = std::make_unique<Window>(); }
+    void cleanup() {
+        window.reset();
+        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL,
+                       reinterpret_cast<const wchar_t*>(FDecimal.utf16()));
+        SetDecimalSeparator('.');
+    }
+
+    void windowHasAFixedFrameWithoutMaximiseButton() {
+        const HWND form = handleOf(window->form.get());
+        QCOMPARE(clientSize(form), QSize(516, 417));
+        const LONG style = GetWindowLongW(form, GWL_STYLE);
+        QVERIFY((style & WS_CAPTION) == WS_CAPTION);
+        QVERIFY(style & WS_SYSMENU);
+        QVERIFY(style & WS_MINIMIZEBOX);
+        QVERIFY(!(style & WS_MAXIMIZEBOX));
+        QVERIFY(!(style & WS_THICKFRAME));
+
+        // A double click on the title bar maximises only a window that has
+        // the button.
+        RECT outer{};
+        GetWindowRect(form, &outer);
+        SendMessageW(form, WM_NCLBUTTONDBLCLK, HTCAPTION,
+                     MAKELPARAM((outer.left + outer.right) / 2, outer.top + 8));
+        QCoreApplication::processEvents();
+        QVERIFY(!IsZoomed(form));
+        QCOMPARE(clientSize(form), QSize(516, 417));
+
+        // Minimised into the taskbar and back, unchanged.
+        SendMessageW(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        QTRY_VERIFY(IsIconic(form));
+        SendMessageW(form, WM_SYSCOMMAND, SC_RESTORE, 0);
+        QTRY_VERIFY(!IsIconic(form));
+        QCOMPARE(clientSize(form), QSize(516, 417));
+    }
+
+    void separatorFollowsTheRegionalSettings_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("comma, settings changed") << "," << "WM_SETTINGCHANGE" << ",";
+        QTest::newRow("comma, taskbar re-created") << "," << "TaskbarCreated" << ",";
+        QTest::newRow("point") << "." << "WM_SETTINGCHANGE" << ".";
+        QTest::newRow("Arabic separator, not ASCII") << "\u066B" << "WM_SETTINGCHANGE" << ".";
+        QTest::newRow("two characters") << ",," << "WM_SETTINGCHANGE" << ".";
+    }
+    void separatorFollowsTheRegionalSettings() {
+        QFETCH(QString, setting);
+        QFETCH(QString, message);
+        QFETCH(QString, separator);
+        TFrmCal& form = *window->form;
+        setUpApplication(*qApp);
+        form.PageControl1->setCurrentWidget(form.TabSheet3);
+        window->typeOver("Edit16", QStringLiteral("100"));
+        const QString withPoint = window->caption("Label20");
+        QVERIFY2(withPoint.contains(QLatin1Char('.')), qPrintable(withPoint));
+
+        QVERIFY(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL,
+                               reinterpret_cast<const wchar_t*>(setting.utf16())));
+        QCOMPARE(localeText(LOCALE_SDECIMAL), setting);
+        // Nothing is read until the system says so.
+        QCOMPARE(DecimalSeparator(), '.');
+        const UINT kind = message == QLatin1String("TaskbarCreated")
+                              ? RegisterWindowMessageW(L"TaskbarCreated")
+                              : UINT(WM_SETTINGCHANGE);
+        SendMessageW(handleOf(&form), kind, 0, reinterpret_cast<LPARAM>(L"intl"));
+        QCOMPARE(QString(QLatin1Char(DecimalSeparator())), separator);
+
+        window->typeOver("Edit16", QStringLiteral("100"));
+        QCOMPARE(window->caption("Label20"),
+                 QString(withPoint).replace(QLatin1Char('.'), separator));
+    }
+
+    void noticeLabelOpensTheAddressThroughTheShell() {
+        if (!underWine()) {
+            QSKIP("On Windows itself the browser for web addresses is the user's choice; "
+                  "this test replaces it only in wine's test prefix.");
+        }
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString record = QDir::toNativeSeparators(folder.filePath(QStringLiteral("opened")));
+        const QString recorder = QDir::toNativeSeparators(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/tolvane_address_recorder.exe"));
+        QVERIFY(QFile::exists(recorder));
+        const QString scheme = TFrmCal::noticeUrl().section(QLatin1Char(':'), 0, 0);
+        ProtocolHandler handler(scheme, QStringLiteral("\"%1\" \"%2\" \"%3\"")
+                                            .arg(recorder, record, QStringLiteral("%1")));
+        QVERIFY2(handler.installed(), "wine's prefix has no command for the scheme to replace");
+
+        QTest::mouseClick(window->form->Label21, Qt::LeftButton, {}, QPoint(10, 6));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 20000);
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), TFrmCal::noticeUrl());
+        QCOMPARE(lines.value(1).toInt(), int(SW_SHOWMAXIMIZED));
+        QVERIFY(window->boxes.errors.isEmpty());
+    }
+
+    void chineseCaptionsUseAWindowsFont() {
+        const QStringList families = windowFontFamilies();
+        QCOMPARE(families.value(0), QStringLiteral("MS Sans Serif"));
+        const QSet<QString> chineseFonts(families.begin() + 1, families.end());
+        // The caption of a field in the window's own font, as it is drawn.
+        TLabel* caption = window->find<TLabel>("Label6");
+        QTextLayout layout(caption->text(), caption->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList used;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QString family = run.rawFont().familyName();
+            used << family;
+            for (const quint32 glyph : run.glyphIndexes()) {
+                QVERIFY2(glyph != 0, qPrintable(family + QStringLiteral(" lacks a character")));
+            }
+        }
+        QVERIFY2(!used.isEmpty(), "the caption was not laid out");
+        for (const QString& family : used) {
+            QVERIFY2(chineseFonts.contains(family), qPrintable(used.join(QStringLiteral(", "))));
+        }
+    }
+
+    void filesAreSavedThroughTheSystemsDialogWithoutSettings_data() {
+        QTest::addColumn<bool>("csv");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("PDF, a name without suffix") << false << "排版图" << "排版图.pdf";
+        QTest::newRow("PDF, cancelled") << false << "" << "";
+        QTest::newRow("CSV, a name without suffix") << true << "刀序" << "刀序.csv";
+        QTest::newRow("CSV, cancelled") << true << "" << "";
+    }
+    void filesAreSavedThroughTheSystemsDialogWithoutSettings() {
+        QFETCH(bool, csv);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\QtProject");
+        QVERIFY(!qtSettingsInRegistry());
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString suggested = folder.filePath(csv ? QStringLiteral("刀序_1194x889_285x210.csv")
+                                                      : QStringLiteral("印刷开版_1194x889_285x210.pdf"));
+
+        QStringList offered;
+        answerSaveDialog(csv ? QStringLiteral("导出刀序 CSV") : QStringLiteral("导出 PDF"),
+                         typed.isEmpty() ? QString() : typed, &offered);
+        const QString path = csv ? sheetDialogs().saveCsvPath(window->form.get(), suggested)
+                                 : sheetDialogs().savePdfPath(window->form.get(), suggested);
+
+        QCOMPARE(offered, (QStringList{folder.path(), QFileInfo(suggested).fileName()}));
+        QCOMPARE(path, chosen.isEmpty() ? QString() : folder.filePath(chosen));
+        QVERIFY(!qtSettingsInRegistry());
+    }
+
+  private:
+    std::unique_ptr<Window> window;
+    QString FDecimal;
+};
+
+QTEST_MAIN(WindowsPlatformTest)
+#include "tst_windows_platform.moc"

@@ -1,0 +1,52 @@
+#pragma once
+
+// What the window asks of the operating system: the user's decimal
+// separator, the browser for the notice, the font with Chinese. Windows
+// answers with its own services (platform_services_windows.cpp); other
+// systems through Qt (platform_services_qt.cpp).
+
+#include <QStringList>
+
+#include <functional>
+
+class QObject;
+class QString;
+class QWidget;
+
+namespace tolvane {
+
+// The separator a regional setting asks for: `point` when it is one
+// printable ASCII character, otherwise ".".
+char decimalSeparatorFromText(const QString& point);
+
+// The decimal separator of the user's regional settings, read now.
+char regionalDecimalSeparator();
+
+// Calls `changed` each time the system tells the program that the user's
+// settings may have changed (on Windows the WM_SETTINGCHANGE broadcast and
+// the taskbar's re-creation), for as long as `owner` lives. Where Qt reports
+// such changes itself (QEvent::LocaleChange), nothing more is watched.
+void watchRegionalSettings(QObject* owner, std::function<void()> changed);
+
+// Asks the system to open `address` in the user's browser, maximised, on
+// behalf of the window `owner`. Whether it opens is not reported.
+void openWebAddress(QWidget* owner, const QString& address);
+
+// Gives `window`, hidden and not yet created, the system's frame for a
+// window of fixed size: no sizing border and no maximise button.
+void giveFixedFrame(QWidget* window);
+
+// Asks where to save a file, in a modal dialog titled `title` over
+// `parent`, starting from `suggested`, offering files of `filterName`
+// (for example "PDF 文件 (*.pdf)") and adding `suffix` to a name without
+// one. Returns the chosen path, or an empty text when the user cancelled.
+// The dialog keeps no history: the program writes no settings.
+QString askSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                        const QString& filterName, const QString& suffix);
+
+// The window font's families: the design font, then fonts of the system
+// with the Chinese characters that the design font lacks, in the order they
+// are tried.
+QStringList windowFontFamilies();
+
+} // namespace tolvane

@@ -1,0 +1,44 @@
+#include "platform_services.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLocale>
+#include <QUrl>
+
+namespace tolvane {
+
+char regionalDecimalSeparator() {
+    return decimalSeparatorFromText(QLocale().decimalPoint());
+}
+
+void watchRegionalSettings(QObject* /*owner*/, std::function<void()> /*changed*/) {
+    // Qt sends the window QEvent::LocaleChange, which the form handles.
+}
+
+void openWebAddress(QWidget* /*owner*/, const QString& address) {
+    // The desktop's opener picks the browser and its window.
+    QDesktopServices::openUrl(QUrl(address));
+}
+
+void giveFixedFrame(QWidget* /*window*/) {
+    // The window flags and the fixed size say it all to X11 managers.
+}
+
+QString askSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                        const QString& filterName, const QString& suffix) {
+    QFileDialog dialog(parent, title, suggested, filterName);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted) {
+        return QString();
+    }
+    return dialog.selectedFiles().value(0);
+}
+
+QStringList windowFontFamilies() {
+    return {QStringLiteral("MS Sans Serif"), QStringLiteral("WenQuanYi Micro Hei")};
+}
+
+} // namespace tolvane

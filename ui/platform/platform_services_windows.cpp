@@ -1,0 +1,118 @@
+#include "platform_services.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <QWidget>
+
+#include <windows.h>
+
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <vector>
+
+namespace tolvane {
+namespace {
+
+// Sees the messages of the program's windows and calls back on those that
+// may come with new regional settings.
+class SettingsWatcher final : public QObject, public QAbstractNativeEventFilter {
+  public:
+    SettingsWatcher(QObject* owner, std::function<void()> changed)
+        : QObject(owner), FChanged(std::move(changed)),
+          FTaskbarCreated(RegisterWindowMessageW(L"TaskbarCreated")) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~SettingsWatcher() override {
+        // The application may be going away itself.
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            application->removeNativeEventFilter(this);
+        }
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType == "windows_generic_MSG") {
+            // A broadcast reaches each top-level window; reading the
+            // setting again is harmless.
+            const UINT kind = static_cast<const MSG*>(message)->message;
+            if (kind == WM_SETTINGCHANGE || (FTaskbarCreated != 0 && kind == FTaskbarCreated)) {
+                FChanged();
+            }
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> FChanged;
+    UINT FTaskbarCreated;
+};
+
+} // namespace
+
+char regionalDecimalSeparator() {
+    // LOCALE_SDECIMAL holds up to three characters and its end.
+    wchar_t point[8] = {};
+    const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, point, 8);
+    if (length <= 1) {
+        return '.';
+    }
+    return decimalSeparatorFromText(QString::fromWCharArray(point, length - 1));
+}
+
+void watchRegionalSettings(QObject* owner, std::function<void()> changed) {
+    new SettingsWatcher(owner, std::move(changed));
+}
+
+void openWebAddress(QWidget* owner, const QString& address) {
+    // The shell starts the user's browser; its answer is not ours to report.
+    ShellExecuteW(owner != nullptr ? reinterpret_cast<HWND>(owner->winId()) : nullptr, L"OPEN",
+                  reinterpret_cast<const wchar_t*>(address.utf16()), nullptr, nullptr,
+                  SW_SHOWMAXIMIZED);
+}
+
+void giveFixedFrame(QWidget* window) {
+    // Without it Qt gives every top-level window a sizing border, which
+    // only refuses the new size once the user drags it.
+    window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+}
+
+QString askSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                        const QString& filterName, const QString& suffix) {
+    // The system's own dialog: Qt's would keep its history in the registry.
+    const QFileInfo start(QDir::toNativeSeparators(suggested));
+    const QString folder = QDir::toNativeSeparators(start.absolutePath());
+    // "PDF 文件 (*.pdf)": the whole is shown, the part in brackets matches.
+    const QString pattern = filterName.section(QLatin1Char('('), -1).section(QLatin1Char(')'), 0, 0);
+    const QString filter = filterName + QChar() + pattern + QChar() + QChar();
+
+    std::vector<wchar_t> file(32768, L'\0');
+    start.fileName().toWCharArray(file.data());
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = parent != nullptr ? reinterpret_cast<HWND>(parent->window()->winId()) : nullptr;
+    dialog.lpstrFilter = reinterpret_cast<const wchar_t*>(filter.utf16());
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = DWORD(file.size());
+    dialog.lpstrInitialDir = reinterpret_cast<const wchar_t*>(folder.utf16());
+    dialog.lpstrTitle = reinterpret_cast<const wchar_t*>(title.utf16());
+    dialog.lpstrDefExt = reinterpret_cast<const wchar_t*>(suffix.utf16());
+    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+                   OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameW(&dialog)) {
+        return QString();
+    }
+    return QDir::fromNativeSeparators(QString::fromWCharArray(file.data()));
+}
+
+QStringList windowFontFamilies() {
+    // "MS Sans Serif" has no Chinese. Microsoft YaHei UI comes with every
+    // Windows 10 and 11, SimSun with every Chinese one; after these Qt tries
+    // its own list for the script.
+    return {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft YaHei UI"),
+            QStringLiteral("SimSun")};
+}
+
+} // namespace tolvane
