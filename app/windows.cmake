@@ -18,6 +18,9 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_command(
   OUTPUT ${TOLVANE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tolvane> ${stage}/tolvane.exe
+  # The build keeps its symbols and debugging information; the download
+  # needs neither.
+  COMMAND ${CMAKE_STRIP} --strip-all ${stage}/tolvane.exe
   COMMAND ${CMAKE_COMMAND} -E rm -f ${TOLVANE_ZIP}
   # Python's zipfile flags a name as UTF-8 (bit 11), which Windows' own
   # unzipping reads; Debian's zip leaves it unflagged.
@@ -34,10 +37,10 @@ if(BUILD_TESTING)
   add_test(NAME windows_package
            COMMAND ${PROJECT_SOURCE_DIR}/tools/check_windows_package.sh ${TOLVANE_ZIP} ${OBJDUMP})
   set_tests_properties(windows_package PROPERTIES LABELS windows)
-  # The real program under wine, in the prefix the tests run in, on an X
-  # display of its own.
+  # The real program, as it goes into the zip, under wine, in the prefix the
+  # tests run in, on an X display of its own.
   add_test(NAME windows_window
-           COMMAND ${PROJECT_SOURCE_DIR}/tools/check_windows_window.sh $<TARGET_FILE:tolvane>
+           COMMAND ${PROJECT_SOURCE_DIR}/tools/check_windows_window.sh ${stage}/tolvane.exe
                    ${CMAKE_BINARY_DIR}/wine)
   set_tests_properties(windows_window PROPERTIES LABELS windows RUN_SERIAL ON TIMEOUT 300)
 endif()
