@@ -10,7 +10,8 @@
 # PICTURE, when given, receives the window as it opened, for the README.
 # Needs Xvfb, openbox, xdotool, xwininfo, xprop and ImageMagick.
 set -uo pipefail
-source "$(dirname "$0")/private_display.sh"
+# shellcheck source=tools/x_server.sh
+source "$(dirname "$0")/x_server.sh"
 
 if [ $# -lt 2 ]; then
   echo "usage: $0 EXE WINEPREFIX [PICTURE]" >&2
@@ -24,13 +25,11 @@ export WINEDEBUG=${WINEDEBUG:--all}
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-wine-window.XXXXXX")
-xvfb_pid=
-wm_pid=
+pids=()
 program_pid=
 cleanup() {
-  [ -z "$program_pid" ] || kill "$program_pid" 2> /dev/null
-  [ -z "$wm_pid" ] || kill "$wm_pid" 2> /dev/null
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2> /dev/null
+  local pid
+  for pid in $program_pid "${pids[@]}"; do kill "$pid" 2> /dev/null; done
   wait 2> /dev/null
   rm -rf "$work"
 }
@@ -42,14 +41,8 @@ fail() {
   failed=1
 }
 
-start_private_display 1024x768 || { echo "FAIL: Xvfb did not start"; exit 1; }
-xvfb_pid=$private_display_pid
-openbox --sm-disable > "$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_server 1024x768 && start_openbox || exit 1
+export DISPLAY=$display
 
 "$wine" "$exe" > "$work/program.log" 2>&1 &
 program_pid=$!

@@ -21,7 +21,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 root=$(pwd)
-source tools/private_display.sh
+# shellcheck source=tools/x_server.sh
+source tools/x_server.sh
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(aarch64 windows)
@@ -46,8 +47,9 @@ native_figures=$native/figures.txt
 wine_prefix=$root/build-windows/wine
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 wine_started=0
-xvfb_pid=
-openbox_pid=
+# The X display's processes and scratch folder.
+pids=()
+work=
 
 started=$SECONDS
 failed=0
@@ -65,12 +67,13 @@ stop_wine() {
     wine_started=0
   fi
   local pid
-  for pid in $openbox_pid $xvfb_pid; do
+  for pid in "${pids[@]}"; do
     kill "$pid" 2> /dev/null
     wait "$pid" 2> /dev/null
   done
-  openbox_pid=
-  xvfb_pid=
+  pids=()
+  [ -z "$work" ] || rm -rf "$work"
+  work=
 }
 trap stop_wine EXIT
 
@@ -78,16 +81,14 @@ trap stop_wine EXIT
 # Windows desktop has one: without it wine waits two seconds for each
 # closed window to be withdrawn. Sets DISPLAY.
 start_display() {
-  start_private_display 1280x1024 || return 1
-  xvfb_pid=$private_display_pid
-  openbox --sm-disable > /dev/null 2>&1 &
-  openbox_pid=$!
-  local tries
-  for tries in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  return 1
+  work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-display.XXXXXX") || return 1
+  start_server 1280x1024 && start_openbox || return 1
+  export DISPLAY=$display
+}
+
+# What went wrong in starting the display, for the log.
+fail() {
+  echo "$*" >&2
 }
 
 # Runs a program of the target: run_on TARGET PROGRAM [ARGUMENTS...]

@@ -1,7 +1,10 @@
 # shellcheck shell=bash disable=SC2154
-# Sourced by the X11 checks: a private Xvfb and openbox for one run.
-# The caller defines `fail`, a scratch folder `work` and an array `pids` of
-# processes to end on exit.
+# Sourced by every script that runs windows on an X display of its own (the
+# X11 checks, the Windows program's check and the Windows test run): a
+# private Xvfb and openbox. The caller defines `fail`, which reports what
+# went wrong (it may end the script; if it returns, so does the function, with
+# status 1), a scratch folder `work` and an array `pids` of processes to end
+# on exit.
 
 # Waits up to ten seconds for a command to succeed.
 await() {
@@ -24,19 +27,19 @@ start_server() {
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" \
       >"$work/xvfb.log" 2>&1 &
     pids+=($!)
-    await test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    await test -s "$work/display" || { fail "Xvfb did not start: $(cat "$work/xvfb.log")"; return 1; }
     number="$(head -n1 "$work/display")"
     [ "$number" = 0 ] || break
     stand_in=$!
   done
-  [ "$number" != 0 ] || fail "Xvfb found no display but :0"
+  [ "$number" != 0 ] || { fail "Xvfb found no display but :0"; return 1; }
   if [ -n "$stand_in" ]; then
     kill "$stand_in"
     wait "$stand_in" 2>/dev/null || true
   fi
   display=":$number"
-  await test -S "/tmp/.X11-unix/X$number" || fail "no socket for $display"
-  await xprop -display "$display" -root || fail "$display does not answer"
+  await test -S "/tmp/.X11-unix/X$number" || { fail "no socket for $display"; return 1; }
+  await xprop -display "$display" -root || { fail "$display does not answer"; return 1; }
 }
 
 # openbox on `display`, with its own empty settings folders: the stock theme,
@@ -47,5 +50,5 @@ start_openbox() {
   pids+=($!)
   # shellcheck disable=SC2016 # expanded by the inner shell
   await sh -c 'xprop -display "$1" -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' _ "$display" ||
-    fail "openbox did not start: $(cat "$work/openbox.log")"
+    { fail "openbox did not start: $(cat "$work/openbox.log")"; return 1; }
 }
