@@ -21,24 +21,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 program="${TOLVANE:-$root/build/app/tolvane}"
 
 fail() { echo "check_no_maximise: $*" >&2; exit 1; }
-for tool in Xvfb openbox xdotool xwininfo xprop; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (apt-get install xvfb openbox xdotool x11-utils)"
-done
-[ -x "$program" ] || fail "build the program first ($program)"
-
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP PIPE
-
 # shellcheck source=tools/x_server.sh
 . "$root/tools/x_server.sh"
+begin_x_check
 
 start_server 1280x800
 start_openbox

@@ -6,6 +6,29 @@
 # status 1), a scratch folder `work` and an array `pids` of processes to end
 # on exit.
 
+# For the X11 checks of the Linux program, which define `root`, `program`
+# and a `fail` that ends the script: checks their tools and the program,
+# makes `work` and `pids`, and ends those processes and removes `work` on
+# exit.
+begin_x_check() {
+  local tool
+  for tool in Xvfb openbox xdotool xwininfo xprop; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (apt-get install xvfb openbox xdotool x11-utils)"
+  done
+  [ -x "$program" ] || fail "build the program first ($program)"
+  work="$(mktemp -d)"
+  pids=()
+  trap end_x_check EXIT
+  trap 'exit 130' INT TERM HUP PIPE
+}
+
+end_x_check() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+
 # Waits up to ten seconds for a command to succeed.
 await() {
   local _
