@@ -53,7 +53,7 @@ windows-deps:
 	@$(MAKE) --no-print-directory install-packages PACKAGES="$(WINDOWS_PACKAGES)"
 
 # The static Qt for Windows, built once per machine into /var/cache/tolvane
-# (TOLVANE_QT_CACHE), niced: about 40 minutes of both cores when cold.
+# (TOLVANE_QT_CACHE), niced: about 30 minutes of both cores when cold.
 windows-qt: deps windows-deps
 	JOBS=$(JOBS) tools/qt_mingw.sh > /dev/null
 
