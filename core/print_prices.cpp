@@ -50,7 +50,9 @@ bool Takes(const Press& press, std::int32_t a, std::int32_t b) {
 }
 
 std::int64_t UsablePerSheet(PrintMethod method, std::int64_t perSheet) {
-    return method == PrintMethod::WorkAndTurn ? perSheet - perSheet % 2 : perSheet;
+    return method == PrintMethod::WorkAndTurn || method == PrintMethod::WorkAndTumble
+               ? perSheet - perSheet % 2
+               : perSheet;
 }
 
 std::int64_t Plates(const PrintingJob& job) {
@@ -58,6 +60,7 @@ std::int64_t Plates(const PrintingJob& job) {
     case PrintMethod::Sheetwise:
         return job.FrontColours + job.BackColours;
     case PrintMethod::WorkAndTurn:
+    case PrintMethod::WorkAndTumble:
         return std::max(job.FrontColours, job.BackColours);
     case PrintMethod::OneSide:
         break;
