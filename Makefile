@@ -17,9 +17,10 @@ CROSS_PACKAGES := g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64
 # The Windows program: MinGW-w64, Debian's qt6-base source for the static
 # Qt (dpkg-dev unpacks it), GoogleTest's source for its tests, wine to run
 # them with a sans face for the Windows interface fonts, Python to pack
-# the zip, ImageMagick to read the window's pixels.
+# the zip, wixl and msitools to make and read the installer, ImageMagick to
+# read the window's pixels.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64 dpkg-dev googletest wine64 python3 unzip fonts-dejavu-core \
-  imagemagick
+  wixl msitools imagemagick
 WINDOWS_BUILD ?= build-windows
 WINESERVER_STOP = WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine \
   $$(command -v wineserver || echo /usr/lib/wine/wineserver) -k
@@ -100,16 +101,17 @@ test-cross: configure cross-deps
 	BUILD=$(BUILD) GENERATOR=$(GENERATOR) JOBS=$(JOBS) tools/test_cross.sh aarch64
 
 # dist/tolvane-<version>-windows-x86_64.zip: one self-contained tolvane.exe
-# and its note.
+# and its note; dist/tolvane-<version>-windows-x86_64.msi: the same program
+# as an installer (per user; ALLUSERS=1 for the machine).
 windows: windows-qt
 	cmake -S . -B $(WINDOWS_BUILD) -G $(GENERATOR) \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-w64-mingw32.cmake \
 	  -DTOLVANE_WINDOWS_QT=$$(tools/qt_mingw.sh --prefix) \
 	  -DTOLVANE_GTEST_SOURCE=/usr/src/googletest -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target windows_zip
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target windows_zip windows_msi
 	mkdir -p dist
-	cp $(WINDOWS_BUILD)/tolvane-*-windows-x86_64.zip dist/
-	@ls -l dist/tolvane-*-windows-x86_64.zip
+	cp $(WINDOWS_BUILD)/tolvane-*-windows-x86_64.zip $(WINDOWS_BUILD)/tolvane-*-windows-x86_64.msi dist/
+	@ls -l dist/tolvane-*-windows-x86_64.zip dist/tolvane-*-windows-x86_64.msi
 
 # docs/screenshot-windows.png: the real tolvane.exe under wine and openbox,
 # on a private Xvfb display, checked as test-windows checks it.

@@ -8,7 +8,8 @@
 #           static Qt of tools/qt_mingw.sh (build-windows/, run under wine
 #           in a private Xvfb display): every test of the core, ui and
 #           windows labels, the window tests in real windows of Qt's windows
-#           platform, and the zip that users download.
+#           platform, and the zip and the installer that users download
+#           (the installer installed, upgraded, started and removed).
 #
 # Each runs the whole core suite, with the x87 hardware vectors of the
 # native build replayed where that build writes them, and requires the
