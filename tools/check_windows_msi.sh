@@ -47,13 +47,14 @@ wine_run() {
 windows_path() {
   wine_run winepath -w "$1" | tr -d '\r'
 }
+# Each start of wine takes seconds, so the Windows names of our files are
+# asked for once: the packages, and the scratch folder that holds the rest.
 # msiexec ACTION PACKAGE [PROPERTIES...], quiet, with a verbose log in
 # $work named after the step; its exit status.
 msiexec() {
-  local action=$1 package=$2 log=$work/$step.log
+  local action=$1 package=$2
   shift 2
-  wine_run msiexec "$action" "$(windows_path "$package")" /qn /l*v "$(windows_path "$log")" "$@" \
-    > /dev/null 2>&1
+  wine_run msiexec "$action" "$package" /qn /l*v "$work_windows\\$step.log" "$@" > /dev/null 2>&1
 }
 # The actions that failed in a step's log, for the report.
 show_log() {
@@ -69,7 +70,7 @@ property() {
 registry() {
   local file=$work/export.reg
   rm -f "$file"
-  wine_run reg export "$1" "$(windows_path "$file")" /y > /dev/null 2>&1 || return 1
+  wine_run reg export "$1" "$work_windows\\export.reg" /y > /dev/null 2>&1 || return 1
   iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r'
 }
 # The installed program and shortcut, wherever the package's folders led.
@@ -83,6 +84,10 @@ installed() {
 for tool in msiinfo msiextract iconv; do
   command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing (Debian packages msitools, libc-bin)"; exit 1; }
 done
+
+work_windows=$(windows_path "$work")
+msi_windows=$(windows_path "$msi")
+older_windows=$(windows_path "$older")
 
 # ---- The package itself --------------------------------------------------------
 
@@ -108,18 +113,27 @@ echo "package: $name $version, product $product; older: $older_version, product 
 
 # ---- Install, upgrade, start, refuse the downgrade, remove --------------------------
 
+# The product codes registered under our name, of whatever build.
+ours() {
+  registry "$uninstall_key" | awk -v name="\"DisplayName\"=\"$name\"" '
+    /^\[/ { code = $0; sub(/.*\\/, "", code); sub(/\]$/, "", code) }
+    $0 == name { print code }'
+}
+remove_ours() {
+  local code
+  for code in $(ours); do
+    wine_run msiexec /x "$code" /qn > /dev/null 2>&1
+  done
+}
+
 # What an earlier, broken run may have left in the shared prefix.
-step=clean
-msiexec /x "$msi"
-msiexec /x "$older"
+remove_ours
 [ -z "$(installed)" ] || { echo "FAIL: Tolvane was installed before the test:"; installed; exit 1; }
 user_settings_before=$(registry "$user_key")
 wrote_settings=0
 # shellcheck disable=SC2317 # run by the trap
 cleanup() {
-  step=cleanup
-  msiexec /x "$msi"
-  msiexec /x "$older"
+  remove_ours
   [ "$wrote_settings" = 0 ] || wine_run reg delete "$user_key" /f > /dev/null 2>&1
   rm -rf "$work"
 }
@@ -166,13 +180,13 @@ installed_once() {
 }
 
 step=install-older
-msiexec /i "$older" || { fail "msiexec /i $(basename "$older") /qn failed"; show_log; }
+msiexec /i "$older_windows" || { fail "msiexec /i $(basename "$older") /qn failed"; show_log; }
 installed_once "$step"
 registered_as "$older_product" "$name" "$older_version"
 echo "installed $older_version: ${exe:-no program}"
 
 step=upgrade
-msiexec /i "$msi" || { fail "msiexec /i $(basename "$msi") /qn over $older_version failed"; show_log; }
+msiexec /i "$msi_windows" || { fail "msiexec /i $(basename "$msi") /qn over $older_version failed"; show_log; }
 installed_once "$step"
 registered_as "$product" "$name" "$version"
 not_registered "$older_product"
@@ -186,7 +200,7 @@ if [ -n "$exe" ]; then
 fi
 
 step=downgrade
-if msiexec /i "$older"; then
+if msiexec /i "$older_windows"; then
   fail "the older package installed over the newer one"
 fi
 registered_as "$product" "$name" "$version"
@@ -197,13 +211,13 @@ if [ -z "$user_settings_before" ]; then
   printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' "[${user_key/HKCU/HKEY_CURRENT_USER}\\印刷价格]" \
     '"presses"="（测试）保留的价格"' | iconv -f UTF-8 -t UTF-16 > "$work/prices.reg"
   wrote_settings=1
-  wine_run regedit /S "$(windows_path "$work/prices.reg")" > /dev/null 2>&1 || fail "cannot write the test's prices"
+  wine_run regedit /S "$work_windows\\prices.reg" > /dev/null 2>&1 || fail "cannot write the test's prices"
 fi
 user_settings=$(registry "$user_key")
 [ -n "$user_settings" ] || fail "no user settings to keep"
 
 step=uninstall
-msiexec /x "$msi" || { fail "msiexec /x $(basename "$msi") /qn failed"; show_log; }
+msiexec /x "$msi_windows" || { fail "msiexec /x $(basename "$msi") /qn failed"; show_log; }
 left=$(installed)
 [ -z "$left" ] || fail "the uninstall left: $left"
 if [ -n "$exe" ] && [ -e "$(dirname "$exe")" ]; then

@@ -31,7 +31,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-msi.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 part=$work/tolvane.msi
 
-wixl -a x64 -D Version="$version" -D Exe="$exe" -D Icon="$icon" -o "$part" "$here/tolvane.wxs" || {
+# wixl finds sources only by paths relative to where it runs.
+cp "$exe" "$work/tolvane.exe" && cp "$icon" "$work/tolvane.ico" || exit 1
+(cd "$work" && wixl -a x64 -D Version="$version" -D Exe=tolvane.exe -D Icon=tolvane.ico \
+  -o tolvane.msi "$here/tolvane.wxs") || {
   echo "wixl failed on $here/tolvane.wxs" >&2
   exit 1
 }
