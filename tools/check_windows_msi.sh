@@ -44,13 +44,13 @@ fail() {
 wine_run() {
   "$here/wine_run.sh" "$prefix" "$@"
 }
+# Each start of wine takes seconds, so the Windows names of our files are
+# asked for once: the packages, and the scratch folder that holds the rest.
 windows_path() {
   wine_run winepath -w "$1" | tr -d '\r'
 }
-# Each start of wine takes seconds, so the Windows names of our files are
-# asked for once: the packages, and the scratch folder that holds the rest.
-# msiexec ACTION PACKAGE [PROPERTIES...], quiet, with a verbose log in
-# $work named after the step; its exit status.
+# msiexec ACTION PACKAGE [PROPERTIES...], PACKAGE a Windows name, quiet,
+# with a verbose log in $work named after the step; its exit status.
 msiexec() {
   local action=$1 package=$2
   shift 2
