@@ -4,7 +4,42 @@
 
 namespace tolvane {
 
-std::optional<std::vector<std::int64_t>> ReadQuantityBreaks(const std::string& text) {
+namespace {
+
+bool sameSheet(const PressSheet& a, const PressSheet& b) {
+    return a.Kind == b.Kind && a.Length == b.Length && a.Width == b.Width && a.Parts == b.Parts &&
+           a.SheetGrain == b.SheetGrain && a.ShortSideFirst == b.ShortSideFirst;
+}
+
+// The sheet that costs least in all, and by how much less than `own`; empty
+// when `own` is the cheapest or totals cannot be compared.
+std::string cheaperSheet(const ComparisonJob& job, const ComparisonRow& own,
+                         const std::vector<ComparisonRow>& rows) {
+    if (!own.ExactTotal || job.ExtrasUnreadable) {
+        return {};
+    }
+    const ComparisonRow* best = nullptr;
+    for (const ComparisonRow& row : rows) {
+        if (row.Fits() && row.ExactTotal &&
+            row.ExactTotal->compare(best != nullptr ? *best->ExactTotal : *own.ExactTotal)
+                    .value_or(0) < 0) {
+            best = &row;
+        }
+    }
+    if (best == nullptr) {
+        return {};
+    }
+    // own - best, exactly, then up to the fen as every sum of money is shown.
+    Fraction saving = *best->ExactTotal;
+    saving.times(-1).plus(*own.ExactTotal);
+    return SheetName(best->Sheet) + "，少 " + saving.roundedUpFixed(2).value_or("超出范围") + " 元";
+}
+
+} // namespace
+
+std::optional<std::vector<std::int64_t>> ReadQuantityBreaks(const std::string& typed) {
+    // Full-width commas and 、 become ',' here.
+    const std::string text = NormalisedNumberText(typed);
     std::vector<std::int64_t> quantities;
     std::string number;
     const auto take = [&]() {
@@ -19,19 +54,13 @@ std::optional<std::vector<std::int64_t>> ReadQuantityBreaks(const std::string& t
         quantities.push_back(*q);
         return true;
     };
-    const std::string pause = "、";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, pause.size(), pause) == 0) {
-            i += pause.size() - 1;
-            if (!take()) {
-                return std::nullopt;
-            }
-        } else if (text[i] == ',' || text[i] == ' ') {
+    for (const char c : text) {
+        if (c == ',' || c == ' ') {
             if (!take()) {
                 return std::nullopt;
             }
         } else {
-            number += text[i];
+            number += c;
         }
     }
     if (!take() || quantities.empty()) {
@@ -41,27 +70,43 @@ std::optional<std::vector<std::int64_t>> ReadQuantityBreaks(const std::string& t
 }
 
 const std::vector<std::string>& QuoteHeader() {
-    static const std::vector<std::string> header{"数量",         "印张",         "令数",
-                                                 "纸张费（元）", "印刷费（元）", "版费（元）",
-                                                 "其他（元）",   "合计（元）",   "单价（元）"};
+    static const std::vector<std::string> header{
+        "数量",       "印张",       "令数",       "纸张费（元）", "印刷费（元）", "版费（元）",
+        "其他（元）", "合计（元）", "单价（元）", "上机纸",       "印刷机",       "更省的上机纸"};
     return header;
 }
 
 std::vector<std::vector<std::string>> QuoteLines(const ComparisonJob& job, const PressSheet& sheet,
+                                                 const std::vector<PressSheet>& sheets,
                                                  const std::vector<std::int64_t>& quantities) {
     std::vector<std::vector<std::string>> lines;
+    std::vector<PressSheet> all = sheets;
+    bool listed = false;
+    for (const PressSheet& s : sheets) {
+        listed = listed || sameSheet(s, sheet);
+    }
+    if (!listed) {
+        all.push_back(sheet);
+    }
     for (const std::int64_t q : quantities) {
         ComparisonJob at = job;
         at.Quantity = q;
-        const ComparisonRow row = CompareSheets(at, {sheet}).at(0);
-        if (!row.Fits()) {
+        const std::vector<ComparisonRow> rows = CompareSheets(at, all);
+        const ComparisonRow* own = nullptr;
+        for (const ComparisonRow& row : rows) {
+            if (sameSheet(row.Sheet, sheet)) {
+                own = &row;
+            }
+        }
+        if (own == nullptr || !own->Fits()) {
             lines.push_back({IntToStr(q), "放不下"});
             lines.back().resize(QuoteHeader().size());
             continue;
         }
-        lines.push_back({IntToStr(q), IntToStr(row.WithSpoilage), row.Reams, row.Cost,
-                         row.PrintingCost, row.PlateCost, row.Extras, row.Total,
-                         row.TotalPerPiece});
+        lines.push_back({IntToStr(q), IntToStr(own->WithSpoilage), own->Reams, own->Cost,
+                         own->PrintingCost, own->PlateCost, own->Extras, own->Total,
+                         own->TotalPerPiece, SheetName(sheet), own->PressName,
+                         cheaperSheet(job, *own, rows)});
     }
     return lines;
 }
