@@ -2,6 +2,8 @@
 
 #include "numeric.h"
 
+#include <optional>
+
 namespace tolvane {
 
 namespace {
@@ -29,10 +31,30 @@ std::string cheaperSheet(const ComparisonJob& job, const ComparisonRow& own,
     if (best == nullptr) {
         return {};
     }
-    // own - best, exactly, then up to the fen as every sum of money is shown.
-    Fraction saving = *best->ExactTotal;
-    saving.times(-1).plus(*own.ExactTotal);
-    return SheetName(best->Sheet) + "，少 " + saving.roundedUpFixed(2).value_or("超出范围") + " 元";
+    // The difference of the two totals as shown, in fen, so that it is the
+    // one a reader of the quote works out; the exact fractions' own
+    // difference can outgrow their range.
+    const auto fen = [](const ComparisonRow& row) -> std::optional<std::int64_t> {
+        const auto total = ReadDecimal(row.Total, 2, '.');
+        if (!total) {
+            return std::nullopt;
+        }
+        return total->Places == 2 ? total->Units
+               : total->Places == 1 ? total->Units * 10
+                                    : total->Units * 100;
+    };
+    const auto ownFen = fen(own);
+    const auto bestFen = fen(*best);
+    const std::string name = SheetName(best->Sheet);
+    if (!ownFen || !bestFen) {
+        return name + "更省";
+    }
+    if (*ownFen == *bestFen) {
+        // Less by a part of a fen, which both totals round up alike.
+        return name + "，少不到 0.01 元";
+    }
+    return name + "，少 " +
+           Fraction(*ownFen - *bestFen).dividedBy(100).roundedUpFixed(2).value_or("") + " 元";
 }
 
 } // namespace

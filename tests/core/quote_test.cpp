@@ -93,6 +93,17 @@ TEST(QuoteTest, EachLineSaysWhichSheetCostsLessAndByHowMuch) {
     EXPECT_EQ(half.at(0).at(10), "对开机（示例）");
     EXPECT_EQ(half.at(0).at(11), "");
 
+    // With the paper at 6,000 元 a tonne, a 大度 parent sheet costs
+    // 1.061466 m² x 157 g x 6000 / 10^6 = 0.999900972 元. 全开: 625 sheets,
+    // 624.938..., total 2064.938..., shown 2064.94. 对开 lays 6: 1,667 press
+    // sheets, 834 parents, 833.917..., total 1513.917..., shown 1513.92. The
+    // saving is the difference of the totals as shown, 551.02 (the exact
+    // fractions are too fine to subtract within their range).
+    job.TonnePrice = WholeDecimal(6000);
+    const auto paid = QuoteLines(job, quanKai, {quanKai, duiKai}, {10000});
+    EXPECT_EQ(paid.at(0).at(7), "2064.94");
+    EXPECT_EQ(paid.at(0).at(11), "大度 对开 889×597，少 551.02 元");
+
     // Totals that leave a line out are compared with nothing.
     job.ExtrasUnreadable = true;
     const auto blocked = QuoteLines(job, quanKai, {quanKai, duiKai}, {10000});

@@ -399,7 +399,11 @@ void SheetComparisonWindow::wireEvents() {
             [this] { guarded(&SheetComparisonWindow::recompute); });
     connect(FAddExtra, &QPushButton::clicked, this, [this] {
         addExtraCost(ExtraCostTexts{"覆膜", "0", "0", ExtraUnit::PerPiece});
-        FExtras->setCurrentCell(FExtras->rowCount() - 1, 1);
+        // Straight to typing its fixed sum.
+        const int r = FExtras->rowCount() - 1;
+        FExtras->setCurrentCell(r, 1);
+        FExtras->setFocus(Qt::OtherFocusReason);
+        FExtras->editItem(FExtras->item(r, 1));
     });
     connect(FRemoveExtra, &QPushButton::clicked, this, [this] {
         if (FExtras->currentRow() >= 0) {
@@ -546,11 +550,13 @@ void SheetComparisonWindow::fitToTable() {
     // and before the window is first shown its height is not known.
     const int titleBar = std::max(32, style()->pixelMetric(QStyle::PM_TitleBarHeight));
     const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    resize(std::min(width, screen.width() - frame),
-           std::min(820, screen.height() - titleBar - frame));
+    const QSize frameExtra(frame, titleBar + frame);
+    resize(std::min(width, screen.width() - frameExtra.width()),
+           std::min(820, screen.height() - frameExtra.height()));
     // Centred over the form and kept on its screen, rather than wherever the
-    // window manager drops a new window, often over the form's corner.
-    QRect placed(QPoint(), frameGeometry().size());
+    // window manager drops a new window, often over the form's corner. The
+    // frame is placed, and it is the title bar taller than the window.
+    QRect placed(QPoint(), size() + frameExtra);
     placed.moveCenter(FForm->frameGeometry().center());
     placed.moveLeft(std::clamp(placed.left(), screen.left(),
                                std::max(screen.left(), screen.right() + 1 - placed.width())));
