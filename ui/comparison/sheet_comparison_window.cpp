@@ -174,6 +174,8 @@ void SheetComparisonWindow::createControls() {
         QStringLiteral("按单位收的钱，最多四位小数：每件、每千件，或每平方米成品面积（不含出血）"));
     FExtras->setTabKeyNavigation(false);
     FExtras->verticalHeader()->hide();
+    // The four columns share the box's width, so no unit hides off its edge.
+    FExtras->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     FAddExtra = namedButton(this, "AddExtraCost", QStringLiteral("添加费用"));
     FRemoveExtra = namedButton(this, "RemoveExtraCost", QStringLiteral("删除费用"));
     extras->addWidget(FExtras, 0, 0, 3, 1);
