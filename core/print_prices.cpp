@@ -77,11 +77,31 @@ PrintingCost CostOn(const Press& press, const PrintingJob& job, std::int64_t pre
     return cost;
 }
 
-Fraction ExtraCosts(const PrintingJob& job, std::int64_t quantity) {
+Fraction ExtraCostFor(const ExtraCost& extra, std::int64_t quantity, std::int32_t pieceLength,
+                      std::int32_t pieceWidth) {
+    Fraction charged(quantity);
+    charged.times(extra.Rate);
+    switch (extra.Unit) {
+    case ExtraUnit::PerThousand:
+        charged.dividedBy(1000);
+        break;
+    case ExtraUnit::PerSquareMetre:
+        // mm² to m².
+        charged.times(pieceLength).times(pieceWidth).dividedBy(1'000'000);
+        break;
+    case ExtraUnit::PerPiece:
+        break;
+    }
+    Fraction total(1);
+    total.times(extra.Fixed).plus(charged);
+    return total;
+}
+
+Fraction ExtraCosts(const PrintingJob& job, std::int64_t quantity, std::int32_t pieceLength,
+                    std::int32_t pieceWidth) {
     Fraction total(0);
     for (const ExtraCost& extra : job.Extras) {
-        total.plus(Fraction(1).times(extra.Fixed));
-        total.plus(Fraction(quantity).times(extra.PerPiece));
+        total.plus(ExtraCostFor(extra, quantity, pieceLength, pieceWidth));
     }
     return total;
 }

@@ -39,12 +39,26 @@ enum class PrintMethod {
     WorkAndTumble, // 天地翻: likewise, the sheet turned head to foot
 };
 
-// A cost of the job beyond paper and printing (finishing work).
+// What a finishing line's rate is charged on.
+enum class ExtraUnit {
+    PerPiece,       // 每件: 元 per finished piece
+    PerThousand,    // 每千件: 元 per 1,000 finished pieces, pro rata
+    PerSquareMetre, // 每平方米: 元 per m² of finished area (the piece without bleed)
+};
+
+// A cost of the job beyond paper and printing (finishing work): a fixed
+// sum and a rate on a unit, either of them 0. The two-amount line of older
+// copies (fixed + per piece) is the same line with the unit 每件.
 struct ExtraCost {
     std::string Name;
-    Decimal Fixed{};    // 元
-    Decimal PerPiece{}; // 元 per finished piece
+    Decimal Fixed{}; // 元
+    Decimal Rate{};  // 元 per Unit
+    ExtraUnit Unit = ExtraUnit::PerPiece;
 };
+
+// The places an amount of a finishing line is typed to: finishing is often
+// priced to the 厘 and below.
+constexpr std::int32_t ExtraCostPlaces = 4;
 
 struct PrintingJob {
     std::int32_t FrontColours = 4; // 0 to 8
@@ -70,8 +84,13 @@ struct PrintingCost {
 };
 PrintingCost CostOn(const Press& press, const PrintingJob& job, std::int64_t pressSheets);
 
-// The other costs for Q pieces: Σ fixed + per piece × Q.
-Fraction ExtraCosts(const PrintingJob& job, std::int64_t quantity);
+// One line's cost for Q pieces of pieceLength x pieceWidth mm (without
+// bleed): fixed + rate × Q, × Q / 1000 or × Q × area in m².
+Fraction ExtraCostFor(const ExtraCost& extra, std::int64_t quantity, std::int32_t pieceLength,
+                      std::int32_t pieceWidth);
+// The other costs for Q pieces: the sum of every line's.
+Fraction ExtraCosts(const PrintingJob& job, std::int64_t quantity, std::int32_t pieceLength,
+                    std::int32_t pieceWidth);
 
 // The cheapest press that takes an a x b sheet for G press sheets, by
 // printing and plates together; ties go to the earlier press. None when no

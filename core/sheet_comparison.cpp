@@ -149,7 +149,8 @@ void workOutPaper(const ComparisonJob& job, ComparisonRow& row) {
     // Weight in kg: P * L * W (mm²) * g (g/m²) / 10^6 / 1000.
     Fraction weight = parentArea(row);
     weight.times(job.Grammage).dividedBy(1'000'000'000);
-    row.Weight = roundedUp(weight, 2);
+    // Every place shown, so the column lines up as the money does.
+    row.Weight = money(weight, 2);
     if (!job.TonnePrice) {
         return;
     }
@@ -175,7 +176,8 @@ void workOutPaper(const ComparisonJob& job, ComparisonRow& row) {
 void workOutPrinting(const ComparisonJob& job, ComparisonRow& row) {
     const PrintingJob& printing = *job.Printing;
     row.PlateCount = Plates(printing);
-    const Fraction extras = ExtraCosts(printing, job.Quantity);
+    const Fraction extras =
+        ExtraCosts(printing, job.Quantity, job.Layout.PA, job.Layout.PB);
     row.Extras = money(extras, 2);
     row.PressIndex =
         CheapestPress(job.Presses, printing, row.Sheet.Length, row.Sheet.Width, row.WithSpoilage);
@@ -210,6 +212,22 @@ std::string trimmed(const std::string& text) {
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// What a figure fed by an unreadable other cost shows instead.
+constexpr const char* Unreadable = "待更正";
+constexpr const char* NoFigure = "—";
+
+void blockExtras(ComparisonRow& row) {
+    row.Extras = Unreadable;
+    if (!row.Total.empty()) {
+        row.Total = NoFigure;
+        row.TotalPerPiece = NoFigure;
+    }
+}
+
+std::string partsText(std::int32_t parts) {
+    return parts == 1 ? "全开" : parts == 2 ? "对开" : IntToStr(parts) + "开";
 }
 
 } // namespace
@@ -249,6 +267,9 @@ std::vector<ComparisonRow> CompareSheets(const ComparisonJob& job,
         layOut(job, row);
         if (row.Fits()) {
             workOutPaper(job, row);
+            if (job.ExtrasUnreadable && row.Printed) {
+                blockExtras(row);
+            }
         }
         rows.push_back(std::move(row));
     }
@@ -281,9 +302,40 @@ std::vector<ComparisonRow> CompareSheets(const ComparisonJob& job,
     return rows;
 }
 
+std::string NormalisedNumberText(const std::string& text) {
+    static const std::pair<std::string, char> wide[] = {
+        {"，", ','}, {"、", ','}, {"．", '.'}, {"\u3000", ' '}, {"\xC2\xA0", ' '},
+    };
+    // Full-width digits are U+FF10 to U+FF19: EF BC 90 to EF BC 99.
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, 2, "\xEF\xBC") == 0 && i + 2 < text.size() &&
+            static_cast<unsigned char>(text[i + 2]) >= 0x90 &&
+            static_cast<unsigned char>(text[i + 2]) <= 0x99) {
+            out += static_cast<char>('0' + (static_cast<unsigned char>(text[i + 2]) - 0x90));
+            i += 3;
+            continue;
+        }
+        bool mapped = false;
+        for (const auto& [from, to] : wide) {
+            if (text.compare(i, from.size(), from) == 0) {
+                out += to;
+                i += from.size();
+                mapped = true;
+                break;
+            }
+        }
+        if (!mapped) {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
 std::optional<std::int64_t> ReadWholeNumber(const std::string& text, std::int64_t min,
                                             std::int64_t max) {
-    const std::string t = trimmed(text);
+    const std::string t = trimmed(NormalisedNumberText(text));
     std::int64_t value = 0;
     bool digits = false;
     for (std::size_t i = 0; i < t.size(); ++i) {
@@ -311,7 +363,7 @@ std::optional<std::int64_t> ReadWholeNumber(const std::string& text, std::int64_
 }
 
 std::optional<std::int32_t> ReadSpoilageRate(const std::string& text) {
-    const std::string t = trimmed(text);
+    const std::string t = trimmed(NormalisedNumberText(text));
     const char separator = DecimalSeparator();
     std::int32_t whole = 0;
     std::int32_t hundredths = 0;
@@ -371,7 +423,7 @@ JobReading ReadJob(const JobTexts& texts, const LayoutInputs& layout,
     } else {
         fail(JobField::MakeReady, "校版张数须为 0 到 100,000 之间的整数");
     }
-    const auto grammage = ReadDecimal(texts.Grammage, MaxPricePlaces);
+    const auto grammage = ReadDecimal(NormalisedNumberText(texts.Grammage), MaxPricePlaces);
     if (!grammage) {
         fail(JobField::Grammage, "克重须为数字，最多两位小数");
     } else if (grammage->Units <= 0 || CompareDecimals(*grammage, WholeDecimal(MaxGrammage)) > 0) {
@@ -380,7 +432,7 @@ JobReading ReadJob(const JobTexts& texts, const LayoutInputs& layout,
         job.Grammage = *grammage;
     }
     if (!texts.TonnePrice.empty()) {
-        const auto price = ReadDecimal(texts.TonnePrice, MaxPricePlaces);
+        const auto price = ReadDecimal(NormalisedNumberText(texts.TonnePrice), MaxPricePlaces);
         if (!price) {
             fail(JobField::TonnePrice, "吨价须为数字，最多两位小数");
         } else if (price->Units < 0) {
@@ -395,6 +447,60 @@ JobReading ReadJob(const JobTexts& texts, const LayoutInputs& layout,
         reading.Job = job;
     }
     return reading;
+}
+
+ExtraCostsReading ReadExtraCosts(const std::vector<ExtraCostTexts>& lines) {
+    ExtraCostsReading reading;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ExtraCostTexts& line = lines[i];
+        // The first wrong cell of the line, and why.
+        std::string cell;
+        std::string why;
+        const auto amount = [&](const std::string& text, const char* caption, std::int64_t max,
+                                const char* maxText) {
+            const std::string t = trimmed(NormalisedNumberText(text));
+            const auto value = ReadDecimal(t.empty() ? "0" : t, ExtraCostPlaces);
+            if (!cell.empty()) {
+                return value.value_or(Decimal{});
+            }
+            if (!value) {
+                why = "须为数字，最多四位小数";
+            } else if (value->Units < 0) {
+                why = "不能为负";
+            } else if (CompareDecimals(*value, WholeDecimal(max)) > 0) {
+                why = std::string("不超过 ") + maxText + " 元";
+            } else {
+                return *value;
+            }
+            cell = caption;
+            return Decimal{};
+        };
+        const Decimal fixed = amount(line.Fixed, "固定", MaxExtraFixed, "1,000,000,000");
+        const Decimal rate = amount(line.Rate, "单价", MaxExtraRate, "1,000,000");
+        if (cell.empty()) {
+            reading.Extras.push_back(ExtraCost{line.Name, fixed, rate, line.Unit});
+            continue;
+        }
+        reading.BadLines.push_back(i);
+        if (reading.Problem.empty()) {
+            reading.Problem = "其他费用第 " + IntToStr(std::int64_t(i + 1)) + " 行" +
+                              (line.Name.empty() ? "" : "（" + line.Name + "）") + cell + "：" +
+                              why;
+        }
+    }
+    return reading;
+}
+
+std::string ExtraUnitText(ExtraUnit unit) {
+    switch (unit) {
+    case ExtraUnit::PerThousand:
+        return "每千件";
+    case ExtraUnit::PerSquareMetre:
+        return "每平方米";
+    case ExtraUnit::PerPiece:
+        break;
+    }
+    return "每件";
 }
 
 std::string TonnePriceFromReamPrice(const std::string& reamPrice, const std::string& grammage,
@@ -424,12 +530,15 @@ const std::vector<std::string>& ComparisonHeader(bool printed) {
     return printed ? withPrinting : header;
 }
 
+std::string SheetName(const PressSheet& sheet) {
+    return sheet.Kind + " " + partsText(sheet.Parts) + " " + IntToStr(sheet.Length) + "×" +
+           IntToStr(sheet.Width);
+}
+
 std::vector<std::string> ComparisonCells(const ComparisonRow& row) {
     const PressSheet& s = row.Sheet;
-    const std::string parts = s.Parts == 1   ? "全开"
-                              : s.Parts == 2 ? "对开"
-                                             : IntToStr(s.Parts) + "开";
-    std::vector<std::string> cells{s.Kind, IntToStr(s.Length) + "×" + IntToStr(s.Width), parts,
+    std::vector<std::string> cells{s.Kind, IntToStr(s.Length) + "×" + IntToStr(s.Width),
+                                   partsText(s.Parts),
                                    s.SheetGrain == Grain::Long ? "长纹" : "短纹"};
     if (!row.Fits()) {
         cells.push_back("放不下");
@@ -437,7 +546,8 @@ std::vector<std::string> ComparisonCells(const ComparisonRow& row) {
         return cells;
     }
     std::string method = row.Method == LayoutMethod::Guillotine ? "另一种切法" : "两块";
-    if (row.Proven) {
+    // An evened count is not the layout's most, so it is not called that.
+    if (row.Proven && !row.Evened) {
         method += "，已是最多";
     } else if (row.Pending) {
         method += "，正在计算另一种切法";

@@ -63,6 +63,10 @@ struct ComparisonJob {
     // The printing and the presses; without printing only paper is compared.
     std::optional<PrintingJob> Printing;
     std::vector<Press> Presses;
+    // A 其他费用 line could not be read: 其他, 合计 and 每件合计 are not
+    // given (ExactTotal still ranks the rows, as every sheet bears the same
+    // other costs).
+    bool ExtrasUnreadable = false;
     // The guillotine count of a usable length and width and a bled piece,
     // or none while it is still being found (the row then shows its two
     // blocks); unset, every count is found before CompareSheets returns.
@@ -98,7 +102,7 @@ struct ComparisonRow {
     std::int64_t WithSpoilage = 0; // G
     std::int64_t Parents = 0;      // P = ceil(G / K)
     std::string Reams;             // P / 500, exact
-    std::string Weight;            // kg, 2 places, rounded up exactly
+    std::string Weight;            // kg, every one of 2 places, rounded up exactly
     std::string Cost;              // 元, 2 places, rounded up exactly; empty without a tonne price
     std::string CostPerPiece;      // 元, 4 places, likewise
 
@@ -157,20 +161,53 @@ constexpr std::int64_t MaxGrammage = 2000;      // g/m²; board stays well below
 constexpr std::int64_t MaxTonnePrice = 1000000; // 元 per tonne
 constexpr std::int32_t MaxPricePlaces = 2;
 
-// Reads every field; the decimal separator is the current one. Grammage and
+// Reads every field, normalised as above; the decimal separator is the current one. Grammage and
 // tonne price are exact decimals of at most two places within their ranges;
 // a negative price is named as such. Raises nothing.
 JobReading ReadJob(const JobTexts& texts, const LayoutInputs& layout, GrainRequirement requirement);
 
+// The text with what a Chinese input method types in a number mapped to
+// plain ASCII: full-width digits, ，and 、 to ',', ． to '.', the
+// ideographic and full-width spaces to ' '. Anything else is kept.
+std::string NormalisedNumberText(const std::string& text);
+
 // A whole number from min to max: digits, with optional commas between them
-// and spaces around. None for anything else.
+// and spaces around, as normalised above. None for anything else.
 std::optional<std::int64_t> ReadWholeNumber(const std::string& text, std::int64_t min,
                                             std::int64_t max);
 
-// A percentage from 0 to 100 with at most two decimals, in hundredths of a
+// A percentage (normalised as above) from 0 to 100 with at most two decimals, in hundredths of a
 // percent ("5" is 500, "0.07" is 7), read digit by digit without binary
 // rounding. None for anything else.
 std::optional<std::int32_t> ReadSpoilageRate(const std::string& text);
+
+// A 其他费用 line as typed: its two amounts empty count as 0.
+struct ExtraCostTexts {
+    std::string Name;
+    std::string Fixed;
+    std::string Rate;
+    ExtraUnit Unit = ExtraUnit::PerPiece;
+};
+
+// The ranges a finishing line's amounts are read in, in 元.
+constexpr std::int64_t MaxExtraFixed = 1'000'000'000;
+constexpr std::int64_t MaxExtraRate = 1'000'000;
+
+struct ExtraCostsReading {
+    std::vector<ExtraCost> Extras;     // the readable lines
+    std::vector<std::size_t> BadLines; // the others, from 0
+    // The first unreadable cell named for the status line, e.g.
+    // "其他费用第 2 行（折页）单价：须为数字，最多四位小数"; empty when all read.
+    std::string Problem;
+};
+
+// Reads every line: amounts are exact decimals of at most four places, not
+// negative, the fixed one up to 10^9 元 and the rate up to 10^6 元. Raises
+// nothing.
+ExtraCostsReading ReadExtraCosts(const std::vector<ExtraCostTexts>& lines);
+
+// The unit's words: "每件", "每千件", "每平方米".
+std::string ExtraUnitText(ExtraUnit unit);
 
 // The tonne price a ream price of a length x width (mm) sheet at `grammage`
 // comes to: R * 2 * 10^9 / (g * L * W), rounded up to the fen, as text.
@@ -182,6 +219,9 @@ std::string TonnePriceFromReamPrice(const std::string& reamPrice, const std::str
 
 // The fourteen column captions, in order, and eight more for printing.
 const std::vector<std::string>& ComparisonHeader(bool printed = false);
+
+// A sheet as a quote names it: "大度 全开 1194×889".
+std::string SheetName(const PressSheet& sheet);
 
 // The cells of a row, in the header's order: eight more when it is printed.
 std::vector<std::string> ComparisonCells(const ComparisonRow& row);

@@ -171,6 +171,9 @@ TEST_F(SheetComparisonTest, WholeNumbersTakeThousandsSeparatorsOnlyBetweenDigits
         {"100,", -1},       {"1,,0", -1},
         {"1 0", -1},        {"-5", -1},
         {"5.0", -1},        {"99999999999999999999", -1},
+        // As a Chinese input method types them.
+        {"１００００", 10000}, {"10，000", 10000},
+        {"\u3000７\u3000", 7}, {"１，，０", -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReadWholeNumber(c.text, 1, 1000000000).value_or(-1), c.value)
@@ -368,7 +371,7 @@ TEST_F(SheetComparisonTest, FigureBeyondTheExactRangeShowsInItsCellOnly) {
     job.TonnePrice = Decimal{999'999'999'999'999'999, 0};
     const ComparisonRow row = CompareSheets(job, {Dadu1}).at(0);
     // 757 * 1194 * 889 * (10^18 - 1) / 10^9 kg is 803529761999999999.196...
-    EXPECT_EQ(row.Weight, "803529761999999999.2");
+    EXPECT_EQ(row.Weight, "803529761999999999.20");
     EXPECT_EQ(row.Cost, "超出范围");
     EXPECT_EQ(row.CostPerPiece, "超出范围");
     EXPECT_EQ(row.Reams, "1.514");
@@ -427,4 +430,144 @@ TEST_F(SheetComparisonTest, PaperFiguresAreReadWithinTheirRanges) {
     ASSERT_TRUE(exact.Job);
     EXPECT_EQ(exact.Job->Grammage, (Decimal{1575, 1}));
     EXPECT_EQ(exact.Job->TonnePrice, (Decimal{580025, 2}));
+}
+
+// Full-width figures read as their plain digits in every field of the job.
+TEST_F(SheetComparisonTest, JobFieldsTakeWhatAChineseInputMethodTypes) {
+    const JobReading wide = ReadJob({"５，０００", "５．５", "１００", "１５７", "６０００．５"},
+                                    LayoutInputs{0, 0, 285, 210, 0, 0, 0}, GrainRequirement::None);
+    ASSERT_TRUE(wide.Job) << wide.Errors.at(0).Message;
+    EXPECT_EQ(wide.Job->Quantity, 5000);
+    EXPECT_EQ(wide.Job->Spoilage, 550);
+    EXPECT_EQ(wide.Job->MakeReady, 100);
+    EXPECT_EQ(wide.Job->Grammage, WholeDecimal(157));
+    EXPECT_EQ(wide.Job->TonnePrice, (Decimal{60005, 1}));
+    EXPECT_EQ(NormalisedNumberText("a１、２．"), "a1,2.");
+}
+
+namespace {
+
+// 5,000 pieces of 420 x 285 with 3 mm bleed, 4+4 正反版, on 大度 全开 with
+// the example presses: only the other costs differ between the cases.
+ComparisonRow finishedOn(const std::vector<ExtraCost>& extras, bool unreadable = false) {
+    ComparisonJob job = handJob();
+    job.Layout = LayoutInputs{0, 0, 420, 285, 3, 10, 5};
+    job.Quantity = 5000;
+    job.Printing = PrintingJob{4, 4, PrintMethod::Sheetwise, extras};
+    job.Presses = ExamplePresses();
+    job.ExtrasUnreadable = unreadable;
+    return CompareSheets(job, {Dadu1}).at(0);
+}
+
+} // namespace
+
+// Each unit worked by hand for 5,000 pieces of 420 x 285 (0.1197 m² each,
+// without the bleed; 598.5 m² in all).
+TEST_F(SheetComparisonTest, FinishingLinesAreChargedOnTheirUnit) {
+    const struct {
+        const char* what;
+        std::vector<ExtraCost> extras;
+        const char* cell;
+    } cases[] = {
+        {"none", {}, "0.00"},
+        // 50 + 0.05 x 5000 = 300, and 30 + 0.012 x 5000 = 90.
+        {"fixed and per piece to the 厘",
+         {{"覆膜", WholeDecimal(50), Decimal{5, 2}, ExtraUnit::PerPiece},
+          {"折页", WholeDecimal(30), Decimal{12, 3}, ExtraUnit::PerPiece}},
+         "390.00"},
+        {"fixed alone", {{"运费", Decimal{1234, 2}, {}, ExtraUnit::PerPiece}}, "12.34"},
+        // 0.0001 x 5000 = 0.5: the fourth place counts.
+        {"a rate of four places", {{"", {}, Decimal{1, 4}, ExtraUnit::PerPiece}}, "0.50"},
+        // 30 + 12.5 x 5000 / 1000 = 92.5.
+        {"per thousand pieces",
+         {{"折页", WholeDecimal(30), Decimal{125, 1}, ExtraUnit::PerThousand}},
+         "92.50"},
+        // 0.0001 x 5000 / 1000 = 0.0005, up to 0.01.
+        {"a part of a cent per thousand",
+         {{"", {}, Decimal{1, 4}, ExtraUnit::PerThousand}},
+         "0.01"},
+        // 0.35 x 598.5 = 209.475, up to 209.48; with the bleed it would be
+        // 0.35 x 5000 x 0.426 x 0.291 = 216.93.
+        {"per square metre of finished area",
+         {{"覆膜", {}, Decimal{35, 2}, ExtraUnit::PerSquareMetre}},
+         "209.48"},
+    };
+    for (const auto& c : cases) {
+        const ComparisonRow row = finishedOn(c.extras);
+        ASSERT_TRUE(row.PressIndex) << c.what;
+        EXPECT_EQ(row.Extras, c.cell) << c.what;
+    }
+    // The other cost is in the total: printing, plates and paper are those
+    // of the row without it.
+    const ComparisonRow without = finishedOn({});
+    const ComparisonRow with = finishedOn(cases[1].extras);
+    Fraction difference = *without.ExactTotal;
+    difference.times(-1).plus(*with.ExactTotal);
+    EXPECT_EQ(difference.roundedUp(4), "390");
+}
+
+// An unreadable line never leaves a total that looks complete.
+TEST_F(SheetComparisonTest, AnUnreadableLineBlocksTheFiguresItFeeds) {
+    const ComparisonRow row =
+        finishedOn({{"覆膜", WholeDecimal(50), Decimal{5, 2}, ExtraUnit::PerPiece}}, true);
+    const std::vector<std::string> cells = ComparisonCells(row);
+    const std::vector<std::string> tail(cells.end() - 3, cells.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"待更正", "—", "—"}));
+    // The paper and the printing are still shown.
+    EXPECT_EQ(cells.at(12), finishedOn({}).Cost);
+    EXPECT_EQ(cells.at(17), finishedOn({}).PrintingCost);
+}
+
+TEST_F(SheetComparisonTest, FinishingLinesAreReadToFourPlacesWithinTheirRanges) {
+    const std::string pasted(100000, '9');
+    const struct {
+        const char* fixed;
+        const char* rate;
+        const char* problem; // empty: read
+    } cases[] = {
+        {"30", "0.012", ""},
+        {"", "", ""},
+        {" ３０ ", "０．０１２３", ""},
+        {"1000000000", "1000000", ""},
+        {"30", "0.01234", "单价：须为数字，最多四位小数"},
+        {"30", "-5", "单价：不能为负"},
+        {"30", "1e30", "单价：须为数字，最多四位小数"},
+        {"abc", "0.01", "固定：须为数字，最多四位小数"},
+        {"30", pasted.c_str(), "单价：须为数字，最多四位小数"},
+        {"1000000000.0001", "0", "固定：不超过 1,000,000,000 元"},
+        {"0", "1000000.0001", "单价：不超过 1,000,000 元"},
+        {"-1", "abc", "固定：不能为负"},
+    };
+    for (const auto& c : cases) {
+        const ExtraCostsReading reading =
+            ReadExtraCosts({{"覆膜", "50", "0.05", ExtraUnit::PerPiece},
+                            {"折页", c.fixed, c.rate, ExtraUnit::PerThousand}});
+        const std::string expected =
+            *c.problem == '\0' ? "" : std::string("其他费用第 2 行（折页）") + c.problem;
+        EXPECT_EQ(reading.Problem, expected) << c.fixed << " | " << c.rate;
+        EXPECT_EQ(reading.Extras.size(), *c.problem == '\0' ? 2u : 1u);
+        EXPECT_EQ(reading.BadLines, *c.problem == '\0' ? std::vector<std::size_t>{}
+                                                       : std::vector<std::size_t>{1});
+    }
+    const ExtraCostsReading read = ReadExtraCosts({{"折页", "30", "0.0123", ExtraUnit::PerThousand}});
+    ASSERT_EQ(read.Extras.size(), 1u);
+    EXPECT_EQ(read.Extras[0].Fixed, WholeDecimal(30));
+    EXPECT_EQ(read.Extras[0].Rate, (Decimal{123, 4}));
+    EXPECT_EQ(read.Extras[0].Unit, ExtraUnit::PerThousand);
+    // A line with no name is named by its place alone.
+    EXPECT_EQ(ReadExtraCosts({{"", "x", "", ExtraUnit::PerPiece}}).Problem,
+              "其他费用第 1 行固定：须为数字，最多四位小数");
+}
+
+// A count evened for 自翻版 is not the layout's most, so it is not called that.
+TEST_F(SheetComparisonTest, OnlyTheLayoutsOwnCountIsCalledTheMost) {
+    ComparisonRow row;
+    row.Sheet = Dadu1;
+    row.PerSheet = 16;
+    row.Proven = true;
+    row.Printed = true;
+    EXPECT_EQ(ComparisonCells(row)[5], "两块，已是最多");
+    row.Evened = true;
+    EXPECT_EQ(ComparisonCells(row)[4], "16（取偶数）");
+    EXPECT_EQ(ComparisonCells(row)[5], "两块");
 }

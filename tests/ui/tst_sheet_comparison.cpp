@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -329,6 +330,13 @@ class SheetComparisonTest : public QObject {
         QCOMPARE(fits, QStringList({"yes", "yes", "yes", "yes", "yes", "yes", "yes", "yes", "no",
                                     "no", "no"}));
         QCOMPARE(tableText(table), defaultJobText(form));
+        // No quote for a sheet the piece does not fit.
+        comparison->table()->selectRow(table->rowCount() - 1);
+        QVERIFY(!findIn<QPushButton>("MakeQuote")->isEnabled());
+        comparison->makeQuote();
+        QVERIFY(comparison->findChild<QuoteWindow*>() == nullptr);
+        comparison->table()->selectRow(0);
+        QVERIFY(findIn<QPushButton>("MakeQuote")->isEnabled());
 
         // Closed, it no longer follows; opened again, it catches up.
         comparison->close();
@@ -759,9 +767,9 @@ class SheetComparisonTest : public QObject {
         QCOMPARE(quote->table()->rowCount(), 2);
         // At 10,000 the quote is the table's row: 印张, 令数, paper, printing,
         // plates, other, total and per piece.
-        QCOMPARE(tableRow(quote->table(), 1),
+        QCOMPARE(tableRow(quote->table(), 1).mid(0, 11),
                  QStringList({"10000", row[8], row[10], row[12], row[17], row[18], row[19], row[20],
-                              row[21]}));
+                              row[21], "大度 全开 1194×889", row[14]}));
 
         QTemporaryDir folder;
         // An ASCII name, which the PDF tools under wine are handed unchanged.
@@ -781,7 +789,199 @@ class SheetComparisonTest : public QObject {
         const QList<QStringList> pasted = htmlCells(QApplication::clipboard()->mimeData()->html());
         QVERIFY(pasted.contains(tableRow(quote->table(), 1)));
         QCOMPARE(pasted.value(0), QStringList({"报价单"}));
+        // Each heading line splits into its name and its value, the colon dropped.
+        QVERIFY(pasted.contains(QStringList({"纸张", "大度 1194×889"})));
+        QVERIFY(pasted.contains(QStringList({"数量", "10000"})));
         QCOMPARE(window->boxes.errors, QStringList());
+    }
+
+    // 5,000 pieces of 420 x 285, 4+4, 覆膜 50 元 + 0.05 元/件 and 折页 30 元 +
+    // 0.01 元/件, typed into the other costs' table: 300 + 80 = 380.
+    void otherCostsTypedIntoTheirTableAreInTheTotal() {
+        SheetComparisonWindow* comparison = openFinishedJob();
+        QTableWidget* table = comparison->table();
+        const int dadu = rowOf(table, QStringLiteral("大度"), QStringLiteral("1194×889"));
+        QCOMPARE(table->item(dadu, 19)->text(), QStringLiteral("380.00"));
+        const QString total = table->item(dadu, 20)->text();
+        // Priced to the 厘, 折页 comes to 30 + 60 = 90.
+        typeCell(1, 2, QStringLiteral("0.012"));
+        QCOMPARE(table->item(dadu, 19)->text(), QStringLiteral("390.00"));
+        QCOMPARE(table->item(dadu, 20)->text().toDouble() - total.toDouble(), 10.0);
+        // Per 1,000 pieces and per m² of the finished piece (0.1197 m²):
+        // 30 + 12 x 5 = 90, and 0.5 x 598.5 = 299.25.
+        typeCell(1, 2, QStringLiteral("12"));
+        chooseUnit(1, QStringLiteral("每千件"));
+        typeCell(0, 1, QString());
+        typeCell(0, 2, QStringLiteral("0.5"));
+        chooseUnit(0, QStringLiteral("每平方米"));
+        QCOMPARE(table->item(dadu, 19)->text(), QStringLiteral("389.25"));
+        QVERIFY(findIn<QLabel>("ComparisonStatus")->text().startsWith(QStringLiteral("按每件合计")));
+        QTest::mouseClick(findIn<QPushButton>("CopyTable"), Qt::LeftButton);
+        QCOMPARE(paste().value(7),
+                 QStringList({"其他费用", "覆膜 0 元 + 0.5 元/平方米；折页 30 元 + 12 元/千件"}));
+        QCOMPARE(window->boxes.errors, QStringList());
+    }
+
+    // Any cell of a line that cannot be read blocks 其他, 合计 and 每件合计,
+    // the copy, the export and the quote, and the status line names it.
+    void anUnreadableOtherCostBlocksWhatItFeeds_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("why");
+        const QString places = QStringLiteral("须为数字，最多四位小数");
+        QTest::newRow("five places") << 2 << "0.01234" << QStringLiteral("单价：") + places;
+        QTest::newRow("negative") << 2 << "-5" << QStringLiteral("单价：不能为负");
+        QTest::newRow("exponent") << 2 << "1e30" << QStringLiteral("单价：") + places;
+        QTest::newRow("letters") << 1 << "abc" << QStringLiteral("固定：") + places;
+        QTest::newRow("100,000 pasted digits")
+            << 1 << QString(100000, QLatin1Char('9')) << QStringLiteral("固定：") + places;
+    }
+    void anUnreadableOtherCostBlocksWhatItFeeds() {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, why);
+        SheetComparisonWindow* comparison = openFinishedJob();
+        QTableWidget* table = comparison->table();
+        const int dadu = rowOf(table, QStringLiteral("大度"), QStringLiteral("1194×889"));
+        const QStringList good = tableRow(table, dadu);
+        table->selectRow(dadu);
+        typeCell(1, column, text);
+        // What the cell's editor kept of a paste of 100,000 digits is a part of it.
+        QVERIFY(!extraCosts()->item(1, column)->text().isEmpty());
+        QVERIFY(text.startsWith(extraCosts()->item(1, column)->text()));
+        const QStringList blocked = tableRow(table, rowOf(table, QStringLiteral("大度"),
+                                                          QStringLiteral("1194×889")));
+        QCOMPARE(blocked.mid(19), QStringList({"待更正", "—", "—"}));
+        QCOMPARE(blocked.mid(0, 19), good.mid(0, 19));
+        const QLabel* status = findIn<QLabel>("ComparisonStatus");
+        QVERIFY2(status->text().startsWith(QStringLiteral("其他费用第 2 行（折页）") + why),
+                 qPrintable(status->text()));
+        QVERIFY(!status->text().contains(QStringLiteral("完整")));
+
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::mouseClick(findIn<QPushButton>("CopyTable"), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+        QVERIFY(status->text().startsWith(QStringLiteral("未复制：其他费用第 2 行")));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("blocked.csv"));
+        comparison->exportCsvTo(path);
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(status->text().startsWith(QStringLiteral("未导出")));
+        table->selectRow(0);
+        QTest::mouseClick(findIn<QPushButton>("MakeQuote"), Qt::LeftButton);
+        QVERIFY(comparison->findChild<QuoteWindow*>() == nullptr);
+        QVERIFY(status->text().startsWith(QStringLiteral("未做报价单")));
+        QCOMPARE(window->boxes.errors, QStringList());
+
+        // Put right, the figures come back.
+        typeCell(1, column, column == 1 ? QStringLiteral("30") : QStringLiteral("0.01"));
+        QCOMPARE(tableRow(table, rowOf(table, QStringLiteral("大度"), QStringLiteral("1194×889"))),
+                 good);
+        QVERIFY(status->text().startsWith(QStringLiteral("按每件合计")));
+    }
+
+    // The open quote is worked out again from whatever feeds it, and a
+    // 数量档 it cannot read leaves no older lines to copy.
+    void theOpenQuoteFollowsTheTable() {
+        SheetComparisonWindow* comparison = openHandJob();
+        QTableWidget* table = comparison->table();
+        const auto dadu = [table] {
+            return rowOf(table, QStringLiteral("大度"), QStringLiteral("1194×889"));
+        };
+        table->selectRow(dadu());
+        QTest::mouseClick(findIn<QPushButton>("MakeQuote"), Qt::LeftButton);
+        auto* quote = comparison->findChild<QuoteWindow*>();
+        QVERIFY(quote != nullptr);
+        auto* breaks = quote->findChild<QLineEdit*>(QStringLiteral("QuantityBreaks"));
+        // The comma as a Chinese input method commits it.
+        breaks->selectAll();
+        QTest::keyClicks(breaks, QStringLiteral("1000"));
+        QInputMethodEvent comma;
+        comma.setCommitString(QStringLiteral("，"));
+        QApplication::sendEvent(breaks, &comma);
+        QTest::keyClicks(breaks, QStringLiteral("10000"));
+        QCOMPARE(breaks->text(), QStringLiteral("1000，10000"));
+        QCOMPARE(quote->table()->rowCount(), 2);
+        const auto matchesTable = [&] {
+            const QStringList row = tableRow(table, dadu());
+            return tableRow(quote->table(), 1).mid(0, 9) ==
+                   QStringList({"10000", row[8], row[10], row[12], row[17], row[18], row[19],
+                                row[20], row[21]});
+        };
+        QVERIFY(matchesTable());
+
+        const QString before = quote->table()->item(1, 7)->text();
+        typeOver("TonnePrice", QStringLiteral("7000"));
+        QVERIFY(quote->table()->item(1, 7)->text() != before);
+        QVERIFY(matchesTable());
+        findIn<QComboBox>("FrontColours")->setCurrentIndex(2);
+        QVERIFY(matchesTable());
+        window->typeOver("Edit5", QStringLiteral("2"));
+        QVERIFY(matchesTable());
+
+        // A field of the comparison that cannot be read: no lines, and why.
+        typeOver("Quantity", QStringLiteral("0"));
+        QCOMPARE(quote->table()->rowCount(), 0);
+        const QLabel* status = quote->findChild<QLabel*>(QStringLiteral("QuoteStatus"));
+        QVERIFY(!status->text().isEmpty());
+        typeOver("Quantity", QStringLiteral("10000"));
+        QCOMPARE(quote->table()->rowCount(), 2);
+        QVERIFY(status->text().isEmpty());
+
+        // 数量档 unreadable: no lines, and neither copy nor PDF.
+        breaks->selectAll();
+        QTest::keyClicks(breaks, QStringLiteral("1000;2000"));
+        QCOMPARE(quote->table()->rowCount(), 0);
+        QVERIFY(status->text().startsWith(QStringLiteral("数量档无法读取")));
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::mouseClick(quote->findChild<QPushButton*>(QStringLiteral("CopyQuote")),
+                          Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+        QVERIFY(status->text().startsWith(QStringLiteral("未复制")));
+        QTemporaryDir folder;
+        quote->savePdfTo(folder.filePath(QStringLiteral("quote.pdf")));
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("quote.pdf"))));
+        QCOMPARE(window->boxes.errors, QStringList());
+    }
+
+    // The window on an office laptop's screen less a 40 px taskbar and a
+    // title bar: every button shows, and so do 合计 and 每件合计 without
+    // scrolling sideways.
+    void fitsCommonScreens_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1366 x 768") << QSize(1366, 768);
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+    }
+    void fitsCommonScreens() {
+        QFETCH(QSize, screen);
+        SheetComparisonWindow* comparison = openHandJob();
+        const QSize room(screen.width(), screen.height() - 40 - 32);
+        QVERIFY2(comparison->minimumSizeHint().height() <= room.height(),
+                 qPrintable(QString::number(comparison->minimumSizeHint().height())));
+        QVERIFY(comparison->minimumSizeHint().width() <= room.width());
+        comparison->resize(room);
+        QTRY_COMPARE(comparison->size(), room);
+        for (const char* name :
+             {"UseSheet", "CopyTable", "ExportCsv", "MakeQuote", "CloseComparison"}) {
+            const auto* button = findIn<QPushButton>(name);
+            const QRect shown(button->mapTo(comparison, QPoint()), button->size());
+            QVERIFY2(comparison->rect().contains(shown), name);
+        }
+        QTableWidget* table = comparison->table();
+        for (const int column : {20, 21}) {
+            const int left = table->horizontalHeader()->sectionViewportPosition(column);
+            QVERIFY(left >= 0);
+            QVERIFY2(left + table->columnWidth(column) <= table->viewport()->width(),
+                     qPrintable(QStringLiteral("column %1 ends at %2 of %3")
+                                    .arg(column)
+                                    .arg(left + table->columnWidth(column))
+                                    .arg(table->viewport()->width())));
+        }
+        // The weights line up: every one has its two places.
+        for (int r = 0; r < table->rowCount(); ++r) {
+            const QString weight = table->item(r, 11)->text();
+            QVERIFY(weight.isEmpty() || weight.indexOf(QLatin1Char('.')) == weight.size() - 3);
+        }
     }
 
     void everyControlIsNamedAndReachedByTab() {
@@ -826,6 +1026,51 @@ class SheetComparisonTest : public QObject {
     }
 
   private:
+    QTableWidget* extraCosts() const { return findIn<QTableWidget>("ExtraCosts"); }
+    // Types into a cell of a table through its editor and commits it with
+    // Enter, as the user does; pasted rather than typed key by key.
+    void typeCell(int row, int column, const QString& text) const {
+        QTableWidget* costs = extraCosts();
+        const QModelIndex cell = costs->model()->index(row, column);
+        costs->setCurrentCell(row, column);
+        costs->editItem(costs->item(row, column));
+        auto* editor = qobject_cast<QLineEdit*>(costs->indexWidget(cell));
+        QVERIFY(editor != nullptr);
+        editor->selectAll();
+        if (text.isEmpty()) {
+            QTest::keyClick(editor, Qt::Key_Delete);
+        } else {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        }
+        // The delegate commits and closes on the next turn of the event loop.
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(costs->indexWidget(cell) == nullptr);
+    }
+    void chooseUnit(int row, const QString& unit) const {
+        auto* box = qobject_cast<QComboBox*>(extraCosts()->cellWidget(row, 3));
+        QVERIFY(box != nullptr);
+        box->setCurrentIndex(box->findText(unit));
+        QCOMPARE(box->currentText(), unit);
+    }
+    // 5,000 pieces of 420 x 285 with 3 mm bleed, printed 4+4 正反版 at
+    // 6,000 元 a tonne, with 覆膜 50 + 0.05 and 折页 30 + 0.01 a piece.
+    SheetComparisonWindow* openFinishedJob() {
+        SheetComparisonWindow* comparison = openHandJob();
+        window->typeOver("Edit3", QStringLiteral("420"));
+        window->typeOver("Edit4", QStringLiteral("285"));
+        typeOver("Quantity", QStringLiteral("5000"));
+        findIn<QComboBox>("BackColours")->setCurrentIndex(4);
+        findIn<QComboBox>("PrintMethod")->setCurrentIndex(1);
+        const char* const lines[][3] = {{"覆膜", "50", "0.05"}, {"折页", "30", "0.01"}};
+        for (int r = 0; r < 2; ++r) {
+            QTest::mouseClick(findIn<QPushButton>("AddExtraCost"), Qt::LeftButton);
+            for (int c = 0; c < 3; ++c) {
+                typeCell(r, c, QString::fromUtf8(lines[r][c]));
+            }
+        }
+        return comparison;
+    }
     SheetComparisonWindow* openHandJob() {
         window->typeOver("Edit3", QStringLiteral("284"));
         window->typeOver("Edit4", QStringLiteral("214"));

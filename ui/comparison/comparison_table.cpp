@@ -51,6 +51,13 @@ ComparisonTable::ComparisonTable(QWidget* parent) : QTableWidget(parent) {
     setWordWrap(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
+    // What the rows rank by, next to the sheet, so a screen too narrow for
+    // every column still shows it; copies keep the columns in their order.
+    constexpr int PerPieceTotal = 21;
+    constexpr int Total = 20;
+    for (const int column : {Total, PerPieceTotal}) {
+        horizontalHeader()->moveSection(horizontalHeader()->visualIndex(column), 2);
+    }
 }
 
 void ComparisonTable::setRows(const QList<QStringList>& rows, const QList<bool>& greyed) {

@@ -24,6 +24,9 @@ namespace tolvane {
 
 namespace {
 
+// 数量 to 单价; the sheet, the press and a cheaper sheet follow.
+constexpr std::size_t FigureColumns = 9;
+
 void printHtml(const QString& html, QPrinter& printer) {
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
@@ -40,7 +43,7 @@ QuoteWindow::QuoteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     FBreaks = new QLineEdit(QStringLiteral("1000, 2000, 5000, 10000"), this);
     FBreaks->setObjectName(QStringLiteral("QuantityBreaks"));
     FBreaks->setAccessibleName(QStringLiteral("数量档"));
-    FBreaks->setToolTip(QStringLiteral("最多六个数量，用逗号或空格分开"));
+    FBreaks->setToolTip(QStringLiteral("最多六个数量，用逗号、顿号或空格分开"));
     FHeading = new QLabel(this);
     FHeading->setObjectName(QStringLiteral("QuoteHeading"));
     FHeading->setWordWrap(true);
@@ -54,6 +57,10 @@ QuoteWindow::QuoteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         header << QString::fromStdString(caption);
     }
     FTable->setHorizontalHeaderLabels(header);
+    FStatus = new QLabel(this);
+    FStatus->setObjectName(QStringLiteral("QuoteStatus"));
+    FStatus->setWordWrap(true);
+    FStatus->setStyleSheet(QStringLiteral("color: #b00000;"));
     auto* copyButton = namedButton(this, "CopyQuote", QStringLiteral("复制"));
     auto* pdfButton = namedButton(this, "SaveQuotePdf", QStringLiteral("存为 PDF…"));
     auto* printButton = namedButton(this, "PrintQuote", QStringLiteral("打印…"));
@@ -73,8 +80,9 @@ QuoteWindow::QuoteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     page->addLayout(breaks);
     page->addWidget(FHeading);
     page->addWidget(FTable, 1);
+    page->addWidget(FStatus);
     page->addLayout(actions);
-    resize(900, 480);
+    resize(1100, 480);
 
     connect(FBreaks, &QLineEdit::textChanged, this,
             [this] { deliverEvent(this, [this] { refill(); }); });
@@ -88,28 +96,45 @@ QuoteWindow::QuoteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void QuoteWindow::setJob(const ComparisonJob& job, const PressSheet& sheet,
-                         const TextTable& jobLines) {
+                         const std::vector<PressSheet>& sheets, const TextTable& jobLines,
+                         const QString& problem) {
     FJob = job;
     FSheet = sheet;
+    FSheets = sheets;
     FJobLines = jobLines;
+    FProblem = problem;
     FDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     refill();
 }
 
+void QuoteWindow::setProblem(const QString& problem) {
+    FProblem = problem;
+    FLines.clear();
+    FTable->setRowCount(0);
+    FStatus->setText(problem + QStringLiteral("：报价单暂无数字。"));
+}
+
 void QuoteWindow::refill() {
     const auto quantities = ReadQuantityBreaks(FBreaks->text().toStdString());
+    FBreaksRead = quantities.has_value();
     FBreaks->setStyleSheet(quantities ? QString()
                                       : QStringLiteral("QLineEdit { border: 2px solid #d00000; }"));
-    if (!quantities) {
-        return;
-    }
-    FLines = QuoteLines(FJob, FSheet, *quantities);
+    // Never the lines of older quantities under a field that says otherwise.
+    FLines = quantities ? QuoteLines(FJob, FSheet, FSheets, *quantities)
+                        : std::vector<std::vector<std::string>>{};
+    FStatus->setText(!quantities ? QStringLiteral("数量档无法读取：须为 1 到 1,000,000,000 的整数，"
+                                                  "最多六个，用逗号、顿号或空格分开。")
+                     : !FProblem.isEmpty()
+                         ? FProblem + QStringLiteral("：其他、合计、单价待更正。")
+                         : QString());
     FTable->setRowCount(int(FLines.size()));
     for (int r = 0; r < int(FLines.size()); ++r) {
         for (int c = 0; c < int(FLines[std::size_t(r)].size()); ++c) {
             auto* cell = new QTableWidgetItem(
                 QString::fromStdString(FLines[std::size_t(r)][std::size_t(c)]));
-            cell->setTextAlignment(Qt::AlignVCenter | (c > 0 ? Qt::AlignRight : Qt::AlignLeft));
+            // Figures right, the sheet and press names left.
+            const bool figure = c > 0 && c < 9;
+            cell->setTextAlignment(Qt::AlignVCenter | (figure ? Qt::AlignRight : Qt::AlignLeft));
             FTable->setItem(r, c, cell);
         }
     }
@@ -126,6 +151,16 @@ void QuoteWindow::refill() {
                    .arg(FSheet.Width);
     heading << QStringLiteral("日期：%1").arg(FDate);
     FHeading->setText(heading.join(QLatin1Char('\n')));
+}
+
+bool QuoteWindow::refuse(const QString& what) {
+    if (FBreaksRead && FProblem.isEmpty()) {
+        return false;
+    }
+    FStatus->setText(QStringLiteral("未%1：%2").arg(
+        what, FBreaksRead ? FProblem + QStringLiteral("，其他、合计、单价待更正。")
+                          : QStringLiteral("数量档无法读取，请先改正。")));
+    return true;
 }
 
 TextTable QuoteWindow::quoteTable() const {
@@ -145,6 +180,9 @@ QString QuoteWindow::html() const {
 }
 
 void QuoteWindow::copy() {
+    if (refuse(QStringLiteral("复制"))) {
+        return;
+    }
     auto* data = new QMimeData;
     data->setHtml(html());
     data->setText(QString::fromStdString(TabSeparatedText(quoteTable())));
@@ -152,6 +190,9 @@ void QuoteWindow::copy() {
 }
 
 void QuoteWindow::savePdf() {
+    if (refuse(QStringLiteral("存为 PDF"))) {
+        return;
+    }
     const QString path = askSavePath(this, QStringLiteral("存为 PDF"), QStringLiteral("报价单.pdf"),
                                      QStringLiteral("PDF 文件 (*.pdf)"));
     if (!path.isEmpty()) {
@@ -166,23 +207,40 @@ QString QuoteWindow::printedHtml() const {
     for (const QString& line : FHeading->text().split(QLatin1Char('\n'))) {
         html += QStringLiteral("<p>%1</p>").arg(line.toHtmlEscaped());
     }
+    // The figures in the table; the sheet, the press and a cheaper sheet
+    // under it as lines, which A4's width has no room for as columns.
     html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\"><tr>");
-    for (const std::string& caption : QuoteHeader()) {
-        html += QStringLiteral("<th>%1</th>").arg(QString::fromStdString(caption).toHtmlEscaped());
+    for (std::size_t c = 0; c < FigureColumns; ++c) {
+        html += QStringLiteral("<th>%1</th>")
+                    .arg(QString::fromStdString(QuoteHeader()[c]).toHtmlEscaped());
     }
     html += QStringLiteral("</tr>");
+    QString notes;
     for (const auto& line : FLines) {
         html += QStringLiteral("<tr>");
-        for (const std::string& cell : line) {
+        for (std::size_t c = 0; c < FigureColumns && c < line.size(); ++c) {
             html += QStringLiteral("<td align=\"right\">%1</td>")
-                        .arg(QString::fromStdString(cell).toHtmlEscaped());
+                        .arg(QString::fromStdString(line[c]).toHtmlEscaped());
         }
         html += QStringLiteral("</tr>");
+        if (line.size() > FigureColumns && !line[FigureColumns].empty()) {
+            QString note = QStringLiteral("%1 件：%2，%3")
+                               .arg(QString::fromStdString(line[0]),
+                                    QString::fromStdString(line[FigureColumns]),
+                                    QString::fromStdString(line[FigureColumns + 1]));
+            if (!line[FigureColumns + 2].empty()) {
+                note += QStringLiteral("；更省：%1").arg(QString::fromStdString(line[FigureColumns + 2]));
+            }
+            notes += QStringLiteral("<p>%1</p>").arg(note.toHtmlEscaped());
+        }
     }
-    return html + QStringLiteral("</table></body></html>");
+    return html + QStringLiteral("</table>") + notes + QStringLiteral("</body></html>");
 }
 
 void QuoteWindow::savePdfTo(const QString& path) {
+    if (refuse(QStringLiteral("存为 PDF"))) {
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
@@ -195,6 +253,9 @@ void QuoteWindow::savePdfTo(const QString& path) {
 }
 
 void QuoteWindow::print() {
+    if (refuse(QStringLiteral("打印"))) {
+        return;
+    }
     // Where the system has nothing that prints on paper, its print dialog
     // would not even open: say so, and offer the PDF instead.
     if (!sheetDialogs().printerAvailable()) {

@@ -20,9 +20,18 @@ class QuoteWindow : public QWidget {
   public:
     explicit QuoteWindow(QWidget* parent);
 
-    // The job, the sheet and the job's lines to head the quote with; the
-    // quantities typed so far are worked out again.
-    void setJob(const ComparisonJob& job, const PressSheet& sheet, const TextTable& jobLines);
+    // The job, the sheet, the sheets it is compared with (for a cheaper one
+    // at each quantity) and the job's lines to head the quote with; the
+    // quantities typed so far are worked out again. With a problem (a line
+    // of other costs that cannot be read) the lines show what it blocks and
+    // the quote is not copied, saved or printed.
+    void setJob(const ComparisonJob& job, const PressSheet& sheet,
+                const std::vector<PressSheet>& sheets, const TextTable& jobLines,
+                const QString& problem = {});
+    // The comparison cannot give the figures now: no lines are shown, and
+    // the reason is said until setJob comes again.
+    void setProblem(const QString& problem);
+    const PressSheet& sheet() const { return FSheet; }
     // The heading and the table as one HTML document.
     QString html() const;
     // The quote as printed: the heading as lines, then the quantities.
@@ -39,10 +48,17 @@ class QuoteWindow : public QWidget {
   private:
     void refill();
     TextTable quoteTable() const;
+    // Says in the status line why the quote is not given out; true when it
+    // is refused.
+    bool refuse(const QString& what);
 
     ComparisonJob FJob;
     PressSheet FSheet;
+    std::vector<PressSheet> FSheets;
     TextTable FJobLines;
+    QString FProblem;        // from the comparison
+    bool FBreaksRead = true; // 数量档 could be read
+    QLabel* FStatus;
     QString FDate;
     QLineEdit* FBreaks;
     QLabel* FHeading;

@@ -44,6 +44,9 @@ constexpr std::int64_t LargestSheetSide = 10000; // as the layout page's spin fi
 // its description; its hint when it was.
 const char* const HintProperty = "hint";
 
+// 名称, 固定, 单价 and the unit's list.
+constexpr int ExtraColumns = 4;
+
 Grain grainOf(const QComboBox* choice) {
     return choice->currentIndex() == 1 ? Grain::Short : Grain::Long;
 }
@@ -161,13 +164,18 @@ void SheetComparisonWindow::createControls() {
     FPrices = new PrintPricesEditor(this);
     auto* extrasBox = new QGroupBox(QStringLiteral("其他费用（后道工序等）"), this);
     auto* extras = new QGridLayout(extrasBox);
-    FExtras = new QTableWidget(0, 3, extrasBox);
+    FExtras = new QTableWidget(0, ExtraColumns, extrasBox);
     FExtras->setObjectName(QStringLiteral("ExtraCosts"));
     FExtras->setAccessibleName(QStringLiteral("其他费用"));
-    FExtras->setHorizontalHeaderLabels(
-        {QStringLiteral("名称"), QStringLiteral("固定（元）"), QStringLiteral("每件（元）")});
+    FExtras->setHorizontalHeaderLabels({QStringLiteral("名称"), QStringLiteral("固定（元）"),
+                                        QStringLiteral("单价（元）"), QStringLiteral("单位")});
+    FExtras->horizontalHeaderItem(1)->setToolTip(QStringLiteral("每次都收的钱，最多四位小数"));
+    FExtras->horizontalHeaderItem(2)->setToolTip(
+        QStringLiteral("按单位收的钱，最多四位小数：每件、每千件，或每平方米成品面积（不含出血）"));
     FExtras->setTabKeyNavigation(false);
     FExtras->verticalHeader()->hide();
+    // The four columns share the box's width, so no unit hides off its edge.
+    FExtras->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     FAddExtra = namedButton(this, "AddExtraCost", QStringLiteral("添加费用"));
     FRemoveExtra = namedButton(this, "RemoveExtraCost", QStringLiteral("删除费用"));
     extras->addWidget(FExtras, 0, 0, 3, 1);
@@ -221,9 +229,15 @@ void SheetComparisonWindow::createControls() {
     actions->addStretch(1);
     actions->addWidget(FClose);
 
+    // The grains and the added sizes stacked beside the job: a row less
+    // under the table, so that on a laptop's screen the table keeps its rows
+    // and the buttons stay on the screen.
+    auto* sheetsColumn = new QVBoxLayout;
+    sheetsColumn->addWidget(grainBox);
+    sheetsColumn->addWidget(addBox);
     auto* top = new QHBoxLayout;
     top->addWidget(jobBox, 3);
-    top->addWidget(grainBox, 2);
+    top->addLayout(sheetsColumn, 2);
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(top);
@@ -231,7 +245,6 @@ void SheetComparisonWindow::createControls() {
     page->addWidget(FTable, 1);
     page->addWidget(FStatus);
     page->addLayout(pricing);
-    page->addWidget(addBox);
     page->addLayout(actions);
 
     const auto pricesControl = [this](const char* name) {
@@ -306,36 +319,62 @@ void SheetComparisonWindow::createPrintingControls(QGridLayout* job) {
     job->addWidget(FMethod, 2, 5);
 }
 
+void SheetComparisonWindow::addExtraCost(const ExtraCostTexts& line) {
+    const int r = FExtras->rowCount();
+    {
+        const QSignalBlocker quiet(FExtras);
+        FExtras->insertRow(r);
+        FExtras->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(line.Name)));
+        FExtras->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(line.Fixed)));
+        FExtras->setItem(r, 2, new QTableWidgetItem(QString::fromStdString(line.Rate)));
+    }
+    auto* unit = new QComboBox;
+    unit->setAccessibleName(QStringLiteral("其他费用第 %1 行的单位").arg(r + 1));
+    for (const ExtraUnit u :
+         {ExtraUnit::PerPiece, ExtraUnit::PerThousand, ExtraUnit::PerSquareMetre}) {
+        unit->addItem(QString::fromStdString(ExtraUnitText(u)), int(u));
+    }
+    unit->setCurrentIndex(unit->findData(int(line.Unit)));
+    FExtras->setCellWidget(r, ExtraColumns - 1, unit);
+    connect(unit, &QComboBox::currentIndexChanged, this,
+            [this] { guarded(&SheetComparisonWindow::recompute); });
+    guarded(&SheetComparisonWindow::recompute);
+}
+
+std::vector<ExtraCostTexts> SheetComparisonWindow::extraCostTexts() const {
+    std::vector<ExtraCostTexts> lines;
+    for (int r = 0; r < FExtras->rowCount(); ++r) {
+        const auto text = [this, r](int c) {
+            const QTableWidgetItem* cell = FExtras->item(r, c);
+            return cell != nullptr ? cell->text().toStdString() : std::string();
+        };
+        const auto* unit = qobject_cast<const QComboBox*>(FExtras->cellWidget(r, ExtraColumns - 1));
+        lines.push_back(ExtraCostTexts{
+            text(0), text(1), text(2),
+            unit != nullptr ? static_cast<ExtraUnit>(unit->currentData().toInt())
+                            : ExtraUnit::PerPiece});
+    }
+    return lines;
+}
+
 PrintingJob SheetComparisonWindow::printingJob(QString* problem) {
     PrintingJob printing{FFrontColours->currentIndex(),
                          FBackColours->currentIndex(),
                          static_cast<PrintMethod>(FMethod->currentIndex()),
                          {}};
+    const ExtraCostsReading reading = ReadExtraCosts(extraCostTexts());
     for (int r = 0; r < FExtras->rowCount(); ++r) {
-        const auto text = [this, r](int c) {
-            const QTableWidgetItem* cell = FExtras->item(r, c);
-            const std::string t = cell != nullptr ? cell->text().trimmed().toStdString() : "";
-            return t.empty() ? std::string("0") : t;
-        };
-        const auto fixed = ReadDecimal(text(1), MaxPricePlaces);
-        const auto perPiece = ReadDecimal(text(2), MaxPricePlaces);
-        const bool readable = fixed && perPiece && fixed->Units >= 0 && perPiece->Units >= 0 &&
-                              CompareDecimals(*fixed, WholeDecimal(MaxTonnePrice * 1000)) <= 0 &&
-                              CompareDecimals(*perPiece, WholeDecimal(MaxTonnePrice)) <= 0;
-        for (int c = 0; c < 3; ++c) {
+        const bool readable = std::find(reading.BadLines.begin(), reading.BadLines.end(),
+                                        std::size_t(r)) == reading.BadLines.end();
+        for (int c = 0; c < ExtraColumns - 1; ++c) {
             if (QTableWidgetItem* cell = FExtras->item(r, c)) {
                 const QSignalBlocker quiet(FExtras);
                 cell->setBackground(readable ? QBrush() : QBrush(QColor(0xff, 0xd0, 0xd0)));
             }
         }
-        if (!readable) {
-            *problem = QStringLiteral("其他费用第 %1 行须为不为负、最多两位小数的数").arg(r + 1);
-            continue;
-        }
-        const QTableWidgetItem* name = FExtras->item(r, 0);
-        printing.Extras.push_back(
-            ExtraCost{name != nullptr ? name->text().toStdString() : "", *fixed, *perPiece});
     }
+    printing.Extras = reading.Extras;
+    *problem = QString::fromStdString(reading.Problem);
     return printing;
 }
 
@@ -361,13 +400,12 @@ void SheetComparisonWindow::wireEvents() {
     connect(FExtras, &QTableWidget::itemChanged, this,
             [this] { guarded(&SheetComparisonWindow::recompute); });
     connect(FAddExtra, &QPushButton::clicked, this, [this] {
-        const int r = FExtras->rowCount();
-        const QSignalBlocker quiet(FExtras);
-        FExtras->insertRow(r);
-        FExtras->setItem(r, 0, new QTableWidgetItem(QStringLiteral("覆膜")));
-        FExtras->setItem(r, 1, new QTableWidgetItem(QStringLiteral("0")));
-        FExtras->setItem(r, 2, new QTableWidgetItem(QStringLiteral("0")));
+        addExtraCost(ExtraCostTexts{"覆膜", "0", "0", ExtraUnit::PerPiece});
+        // Straight to typing its fixed sum.
+        const int r = FExtras->rowCount() - 1;
         FExtras->setCurrentCell(r, 1);
+        FExtras->setFocus(Qt::OtherFocusReason);
+        FExtras->editItem(FExtras->item(r, 1));
     });
     connect(FRemoveExtra, &QPushButton::clicked, this, [this] {
         if (FExtras->currentRow() >= 0) {
@@ -392,7 +430,8 @@ void SheetComparisonWindow::wireEvents() {
     for (QLineEdit* edit : {FForm->Edit1, FForm->Edit2, FForm->Edit3, FForm->Edit4, FForm->Edit5,
                             FForm->Edit6, FForm->Edit7}) {
         connect(edit, &QLineEdit::textChanged, this, [this] {
-            if (isVisible() && !FSettingPageSheet) {
+            const bool quoteShown = quote() != nullptr && quote()->isVisible();
+            if ((isVisible() || quoteShown) && !FSettingPageSheet) {
                 guarded(&SheetComparisonWindow::recompute);
             }
         });
@@ -509,10 +548,17 @@ void SheetComparisonWindow::fitToTable() {
     const int width =
         std::max(layout()->minimumSize().width(), tableWidth + margins.left() + margins.right());
     const QRect screen = FForm->screen()->availableGeometry();
-    resize(std::min(width, screen.width()), std::min(820, screen.height()));
+    // The size set is the inside of the frame; the title bar comes on top,
+    // and before the window is first shown its height is not known.
+    const int titleBar = std::max(32, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const QSize frameExtra(frame, titleBar + frame);
+    resize(std::min(width, screen.width() - frameExtra.width()),
+           std::min(820, screen.height() - frameExtra.height()));
     // Centred over the form and kept on its screen, rather than wherever the
-    // window manager drops a new window, often over the form's corner.
-    QRect placed(QPoint(), frameGeometry().size());
+    // window manager drops a new window, often over the form's corner. The
+    // frame is placed, and it is the title bar taller than the window.
+    QRect placed(QPoint(), size() + frameExtra);
     placed.moveCenter(FForm->frameGeometry().center());
     placed.moveLeft(std::clamp(placed.left(), screen.left(),
                                std::max(screen.left(), screen.right() + 1 - placed.width())));
@@ -559,8 +605,10 @@ void SheetComparisonWindow::recompute() {
     const auto requirement = static_cast<GrainRequirement>(FRequirement->currentIndex());
     JobReading reading = ReadJob(texts, FForm->layoutInputs(), requirement);
     QString pricesProblem;
+    QString extrasProblem;
     if (reading.Job) {
-        reading.Job->Printing = printingJob(&pricesProblem);
+        reading.Job->Printing = printingJob(&extrasProblem);
+        reading.Job->ExtrasUnreadable = !extrasProblem.isEmpty();
         if (const auto presses = FPrices->presses()) {
             reading.Job->Presses = *presses;
         } else {
@@ -586,10 +634,15 @@ void SheetComparisonWindow::recompute() {
              error == reading.Errors.end() ? QString() : QString::fromStdString(error->Message));
     }
     FStale = !reading.Job.has_value();
+    FBlocked = extrasProblem;
     if (!reading.Job) {
         FStatus->setStyleSheet(QStringLiteral("color: #b00000;"));
         FStatus->setText(QString::fromStdString(reading.Errors.front().Message) +
                          QStringLiteral("。表格仍是上次的结果。"));
+        if (QuoteWindow* open = quote()) {
+            open->setProblem(QStringLiteral("选纸比较的输入无法读取（%1）")
+                                 .arg(QString::fromStdString(reading.Errors.front().Message)));
+        }
         return;
     }
 
@@ -632,7 +685,14 @@ void SheetComparisonWindow::recompute() {
                                     [](const ComparisonRow& row) { return row.Evened; });
     const QString even =
         evened ? QStringLiteral("自翻版须对称拼版：奇数拼数取偶数，已标“取偶数”。") : QString();
-    if (RanksByTotal(*reading.Job)) {
+    if (!FBlocked.isEmpty()) {
+        // Never a total that leaves a line out: the cells it feeds say so.
+        FStatus->setStyleSheet(QStringLiteral("color: #b00000;"));
+        FStatus->setText(FBlocked +
+                         QStringLiteral("。其他、合计、每件合计待更正，不能复制、导出或做报价单；"
+                                        "各行仍按其余费用排列（其他费用每种纸都一样）。") +
+                         even + searching);
+    } else if (RanksByTotal(*reading.Job)) {
         FStatus->setText(QStringLiteral("按每件合计（纸张＋印刷＋印版＋其他）从低到高排列，"
                                         "印刷价格完整；无合适机器和放不下的排在最后。") +
                          even + searching);
@@ -647,6 +707,37 @@ void SheetComparisonWindow::recompute() {
                          even + searching);
     }
     updateButtons();
+    updateQuote();
+}
+
+QuoteWindow* SheetComparisonWindow::quote() const {
+    return findChild<QuoteWindow*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void SheetComparisonWindow::updateQuote() {
+    QuoteWindow* const open = quote();
+    if (open == nullptr || !FJob || FStale) {
+        return;
+    }
+    const std::vector<PressSheet> sheets = sheetsToCompare();
+    const QString key = sheetKey(open->sheet());
+    if (std::none_of(sheets.begin(), sheets.end(),
+                     [&key](const PressSheet& s) { return sheetKey(s) == key; })) {
+        open->setProblem(QStringLiteral("报价单的上机纸已从选纸比较中删除"));
+        return;
+    }
+    open->setJob(*FJob, open->sheet(), sheets, jobLines(), FBlocked);
+}
+
+TextTable SheetComparisonWindow::jobLines() const {
+    TextTable lines;
+    for (const auto& line : exportedTable()) {
+        if (line.empty()) {
+            break;
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 void SheetComparisonWindow::mark(QWidget* field, const QString& error) {
@@ -679,14 +770,20 @@ void SheetComparisonWindow::updateButtons() {
 }
 
 bool SheetComparisonWindow::refuseStaleTable(const QString& what) {
-    if (!FStale) {
+    if (!FStale && FBlocked.isEmpty()) {
         return false;
     }
-    // Figures of an input no longer shown would be pasted as if current.
     FStatus->setStyleSheet(QStringLiteral("color: #b00000;"));
-    FStatus->setText(QStringLiteral("未%1：有输入无法读取，表格仍是上次可读输入的结果。"
-                                    "请先改正标红的输入。")
-                         .arg(what));
+    if (FStale) {
+        // Figures of an input no longer shown would be pasted as if current.
+        FStatus->setText(QStringLiteral("未%1：有输入无法读取，表格仍是上次可读输入的结果。"
+                                        "请先改正标红的输入。")
+                             .arg(what));
+    } else {
+        // Totals that leave a line out would be pasted as if complete.
+        FStatus->setText(QStringLiteral("未%1：%2。其他、合计、每件合计待更正，请先改正标红的其他费用。")
+                             .arg(what, FBlocked));
+    }
     return true;
 }
 
@@ -694,12 +791,18 @@ TextTable SheetComparisonWindow::exportedTable() const {
     const LayoutInputs in = FForm->layoutInputs();
     const auto text = [](const QString& t) { return t.toStdString(); };
     QString extras;
-    for (int r = 0; r < FExtras->rowCount(); ++r) {
-        const auto cell = [this, r](int c) {
-            return FExtras->item(r, c) != nullptr ? FExtras->item(r, c)->text() : QString();
+    for (const ExtraCostTexts& line : extraCostTexts()) {
+        QString unit = QString::fromStdString(ExtraUnitText(line.Unit));
+        unit.remove(0, 1); // 每件 -> 元/件
+        // An empty amount is read as 0, and said so.
+        const auto amount = [](const std::string& typed) {
+            const QString text = QString::fromStdString(typed).trimmed();
+            return text.isEmpty() ? QStringLiteral("0") : text;
         };
-        extras += QStringLiteral("%1%2 %3 元 + %4 元/件")
-                      .arg(r > 0 ? QStringLiteral("；") : QString(), cell(0), cell(1), cell(2));
+        extras += QStringLiteral("%1%2 %3 元 + %4 元/%5")
+                      .arg(extras.isEmpty() ? QString() : QStringLiteral("；"),
+                           QString::fromStdString(line.Name), amount(line.Fixed),
+                           amount(line.Rate), unit);
     }
     // The job first, so a pasted table can be checked later.
     TextTable table{
@@ -763,21 +866,14 @@ void SheetComparisonWindow::makeQuote() {
         refuseStaleTable(QStringLiteral("做报价单"))) {
         return;
     }
-    TextTable jobLines;
-    for (const auto& line : exportedTable()) {
-        if (line.empty()) {
-            break;
-        }
-        jobLines.push_back(line);
+    QuoteWindow* open = quote();
+    if (open == nullptr) {
+        open = new QuoteWindow(this);
     }
-    auto* quote = findChild<QuoteWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (quote == nullptr) {
-        quote = new QuoteWindow(this);
-    }
-    quote->setJob(*FJob, FRows[std::size_t(row)].Sheet, jobLines);
-    quote->show();
-    quote->raise();
-    quote->activateWindow();
+    open->setJob(*FJob, FRows[std::size_t(row)].Sheet, sheetsToCompare(), jobLines());
+    open->show();
+    open->raise();
+    open->activateWindow();
 }
 
 void SheetComparisonWindow::setPageSheet(const QString& length, const QString& width) {

@@ -27,6 +27,7 @@ namespace tolvane {
 class ComparisonTable;
 class GuillotineCounts;
 class PrintPricesEditor;
+class QuoteWindow;
 class TFrmCal;
 
 class SheetComparisonWindow : public QWidget {
@@ -44,7 +45,7 @@ class SheetComparisonWindow : public QWidget {
     void recompute();
     // The whole table with its header row, tab-separated, to the clipboard;
     // refused, with the reason in the status line, while a field is marked
-    // and the table shows older figures.
+    // and the table shows older figures, or a 其他费用 line cannot be read.
     void copyTable();
     // The same, with the job's lines, as a CSV file (UTF-8 with a BOM) at
     // `path`, or where the user chooses; refused in the same way.
@@ -91,9 +92,17 @@ class SheetComparisonWindow : public QWidget {
     // The job's lines, an empty line, the header and the rows.
     TextTable exportedTable() const;
     void createPrintingControls(QGridLayout* job);
-    // The job's printing as typed; the other costs' unreadable cells are
-    // marked and left out, and named in *problem.
+    // The job's printing as typed; the other costs' unreadable lines are
+    // marked and left out, and the first named in *problem (empty when none).
     PrintingJob printingJob(QString* problem);
+    // A 其他费用 line at the end, with its unit's list.
+    void addExtraCost(const ExtraCostTexts& line);
+    std::vector<ExtraCostTexts> extraCostTexts() const;
+    // The open quote, if any, follows what the table was worked out for.
+    QuoteWindow* quote() const;
+    void updateQuote();
+    // The job's lines of the export, which head the quote.
+    TextTable jobLines() const;
     void updateButtons();
     void guarded(void (SheetComparisonWindow::*handler)());
     // Sets both sides of page 1's sheet with the page's handlers off.
@@ -145,6 +154,9 @@ class SheetComparisonWindow : public QWidget {
     bool FSized = false;
     bool FSettingPageSheet = false; // 用这张纸 typing: no recompute midway
     bool FStale = false;            // a field is marked; the table is older
+    // Why the table's totals are not given (an unreadable other cost); empty
+    // when they are.
+    QString FBlocked;
     std::optional<PaperFigures> FOffered;
     std::vector<PressSheet> FAdded; // the user's own sizes, for this run only
     std::vector<ComparisonRow> FRows;
