@@ -92,7 +92,12 @@ void layOut(const ComparisonJob& job, ComparisonRow& row) {
     LayoutWorkingState sizes;
     DeriveSizes(in, sizes);
     if (job.Requirement != GrainRequirement::None) {
-        row.PerSheet = grainGrid(sizes, row.Sheet.SheetGrain, job.Requirement);
+        // The grid reads the grain against SL, which is the shorter side of
+        // a sheet laid as typed short side first.
+        const Grain alongSL = !turned                              ? row.Sheet.SheetGrain
+                              : row.Sheet.SheetGrain == Grain::Long ? Grain::Short
+                                                                    : Grain::Long;
+        row.PerSheet = grainGrid(sizes, alongSL, job.Requirement);
     } else {
         sizes.SearchLayout(0, sizes.FUsableLength, sizes.FUsableWidth, sizes.FPieceLong,
                            sizes.FPieceShort);

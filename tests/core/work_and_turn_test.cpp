@@ -314,3 +314,19 @@ TEST(WorkAndTurnTest, APieceWiderThanTheHalfDoesNotFit) {
     EXPECT_EQ(whole.Count, 0);
     EXPECT_TRUE(whole.Blocks.empty());
 }
+
+// A grain requirement lays one grid, and the grain keeps its direction on
+// the half. 300 x 100 with the grain along its long side, on 正度 全开 of
+// long grain typed short side first (787 x 1092, so the grain runs along
+// SW): three along 1092 and seven across 787, not 2 x 10; under 自翻版 the
+// half is 393 x 1092, three by three.
+TEST(WorkAndTurnTest, TheGrainKeepsItsDirectionOnTheHalf) {
+    ComparisonJob job = comparisonJob({inputs(787, 1092, 300, 100, 0, 0, 0), PrintMethod::OneSide});
+    job.Requirement = GrainRequirement::AlongPieceLong;
+    EXPECT_EQ(CompareSheets(job, {sheetOf(job.Layout)}).at(0).PerSheet, 21);
+    job.Printing->Method = PrintMethod::WorkAndTurn;
+    const ComparisonRow row = CompareSheets(job, {sheetOf(job.Layout)}).at(0);
+    EXPECT_EQ(row.PerSheet, 18);
+    EXPECT_EQ(ComparisonCells(row)[5].rfind("自翻版：半张 1092×393 拼 9，整张 18；", 0), 0u)
+        << ComparisonCells(row)[5];
+}
