@@ -94,7 +94,7 @@ void layOut(const ComparisonJob& job, ComparisonRow& row) {
     if (job.Requirement != GrainRequirement::None) {
         // The grid reads the grain against SL, which is the shorter side of
         // a sheet laid as typed short side first.
-        const Grain alongSL = !turned                              ? row.Sheet.SheetGrain
+        const Grain alongSL = !turned                               ? row.Sheet.SheetGrain
                               : row.Sheet.SheetGrain == Grain::Long ? Grain::Short
                                                                     : Grain::Long;
         row.PerSheet = grainGrid(sizes, alongSL, job.Requirement);
@@ -127,8 +127,8 @@ void layOut(const ComparisonJob& job, ComparisonRow& row) {
     // The utilisation of the half is that of the whole sheet's two halves.
     const std::int64_t laid = row.PerSheet;
     if (halved) {
-        row.Half = HalfSheet{job.Printing->Method, turned ? in.SW : in.SL, turned ? in.SL : in.SW,
-                             laid};
+        row.Half =
+            HalfSheet{job.Printing->Method, turned ? in.SW : in.SL, turned ? in.SL : in.SW, laid};
         row.PerSheet = 2 * laid;
     }
     if (row.Fits()) {

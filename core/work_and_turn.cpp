@@ -91,8 +91,8 @@ CuttingSheet WholeTurnedSheet(const LayoutInputs& whole, PrintMethod method,
         for (const bool mirror : {false, true}) {
             const std::int32_t offset = mirror ? 1 + n : 1;
             for (GuillotineNode node : half.Tree) {
-                const bool across = node.Cut == (alongY ? GuillotineNode::Split::Y
-                                                        : GuillotineNode::Split::X);
+                const bool across =
+                    node.Cut == (alongY ? GuillotineNode::Split::Y : GuillotineNode::Split::X);
                 if (mirror && across) {
                     // The parts change sides with the mirror.
                     node.At = mirrored(node.At);

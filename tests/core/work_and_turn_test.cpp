@@ -109,8 +109,7 @@ std::string wholeSheetFault(const TurnJob& job, const CuttingSheet& sheet) {
         }
     }
     const auto overlap = [](const SheetRect& a, const SheetRect& b) {
-        return a.Left < b.Right() && b.Left < a.Right() && a.Top < b.Bottom() &&
-               b.Top < a.Bottom();
+        return a.Left < b.Right() && b.Left < a.Right() && a.Top < b.Bottom() && b.Top < a.Bottom();
     };
     for (std::size_t i = 0; i < bled.size(); ++i) {
         const SheetRect& p = bled[i];
@@ -171,7 +170,7 @@ void checkJob(const TurnJob& job, const std::string& context) {
 
 LayoutInputs inputs(std::int32_t sl, std::int32_t sw, std::int32_t pa, std::int32_t pb,
                     std::int32_t bleed, std::int32_t gl, std::int32_t gw) {
-    return LayoutInputs{std::int16_t(sl), std::int16_t(sw), std::int16_t(pa), std::int16_t(pb),
+    return LayoutInputs{std::int16_t(sl),    std::int16_t(sw), std::int16_t(pa), std::int16_t(pb),
                         std::int16_t(bleed), std::int16_t(gl), std::int16_t(gw)};
 }
 
@@ -191,10 +190,10 @@ TEST(WorkAndTurnTest, SmallSheetsAgainstThePlainSearch) {
                 for (const std::int32_t bleed : {0, 1}) {
                     for (const auto& gripper : grippers) {
                         for (const PrintMethod method : Turns) {
-                            checkJob({inputs(sl, sw, piece[0], piece[1], bleed, gripper[0],
-                                             gripper[1]),
-                                      method},
-                                     "");
+                            checkJob(
+                                {inputs(sl, sw, piece[0], piece[1], bleed, gripper[0], gripper[1]),
+                                 method},
+                                "");
                         }
                     }
                 }
@@ -214,8 +213,8 @@ TEST(WorkAndTurnTest, RandomJobsAgainstThePlainSearch) {
         return std::uniform_int_distribution<std::int32_t>(low, high)(random);
     };
     for (int i = 0; i < 120; ++i) {
-        const TurnJob job{inputs(between(30, 220), between(30, 220), between(5, 70),
-                                 between(5, 70), between(0, 3), between(0, 12), between(0, 14)),
+        const TurnJob job{inputs(between(30, 220), between(30, 220), between(5, 70), between(5, 70),
+                                 between(0, 3), between(0, 12), between(0, 14)),
                           Turns[between(0, 1)]};
         checkJob(job, " (seed " + std::to_string(seed) + ", job " + std::to_string(i) + ")");
         if (HasFailure()) {
@@ -301,7 +300,8 @@ TEST(WorkAndTurnTest, TheLaterCountIsTheHalfs) {
     EXPECT_FALSE(found.Pending);
     EXPECT_EQ(found.PerSheet, 20);
     EXPECT_EQ(found.Method, LayoutMethod::Guillotine);
-    EXPECT_EQ(ComparisonCells(found)[5], "自翻版：半张 1194×889 拼 10，整张 20；另一种切法，已是最多");
+    EXPECT_EQ(ComparisonCells(found)[5],
+              "自翻版：半张 1194×889 拼 10，整张 20；另一种切法，已是最多");
 }
 
 // Where the half holds nothing, nothing is laid, though the whole sheet

@@ -15,7 +15,7 @@
 #include "sheet_comparison.h"
 #include "sheet_comparison_window.h"
 #include "sheet_dialogs.h"
-#include "turned_sheet.h"
+#include "turned_sheet_window.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -626,9 +626,13 @@ class SheetComparisonTest : public QObject {
     // menu draws the row's whole sheet with its turning line in the middle.
     void turnedRowDrawsTheWholeSheet() {
         TFrmCal& form = *window->form;
-        for (const auto& [name, text] : {std::pair{"Edit1", "1092"}, {"Edit2", "787"},
-                                         {"Edit3", "200"}, {"Edit4", "200"}, {"Edit5", "3"},
-                                         {"Edit6", "0"}, {"Edit7", "10"}}) {
+        for (const auto& [name, text] : {std::pair{"Edit1", "1092"},
+                                         {"Edit2", "787"},
+                                         {"Edit3", "200"},
+                                         {"Edit4", "200"},
+                                         {"Edit5", "3"},
+                                         {"Edit6", "0"},
+                                         {"Edit7", "10"}}) {
             window->typeOver(name, QString::fromLatin1(text));
         }
         SheetComparisonWindow* comparison = sheetComparison(&form);

@@ -7,7 +7,7 @@
 #include "print_prices_editor.h"
 #include "quote_window.h"
 #include "table_text.h"
-#include "turned_sheet.h"
+#include "turned_sheet_window.h"
 #include "window_parts.h"
 
 #include <QAction>
@@ -302,13 +302,12 @@ void SheetComparisonWindow::createPrintingControls(QGridLayout* job) {
     // In the order of PrintMethod.
     FMethod->addItems({QStringLiteral("单面"), QStringLiteral("正反版"), QStringLiteral("自翻版"),
                        QStringLiteral("天地翻")});
-    FMethod->setToolTip(
-        QStringLiteral("单面：只印正面。正反版：正面和背面各出一套版。\n"
-                       "自翻版：一套版印两面，正面和背面各占半张，以自翻线对称；"
-                       "纸张左右翻转，两次用同一咬口边，自翻线与咬口边垂直。\n"
-                       "天地翻：一套版印两面，纸张前后翻转，两条长边都留咬口，"
-                       "天地翻线沿长边把纸分成两半。\n"
-                       "自翻版和天地翻的拼数是半张拼数的两倍。"));
+    FMethod->setToolTip(QStringLiteral("单面：只印正面。正反版：正面和背面各出一套版。\n"
+                                       "自翻版：一套版印两面，正面和背面各占半张，以自翻线对称；"
+                                       "纸张左右翻转，两次用同一咬口边，自翻线与咬口边垂直。\n"
+                                       "天地翻：一套版印两面，纸张前后翻转，两条长边都留咬口，"
+                                       "天地翻线沿长边把纸分成两半。\n"
+                                       "自翻版和天地翻的拼数是半张拼数的两倍。"));
     auto* label = new QLabel(QStringLiteral("印法："), this);
     label->setBuddy(FMethod);
     job->addWidget(label, 2, 4);
