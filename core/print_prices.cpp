@@ -49,12 +49,6 @@ bool Takes(const Press& press, std::int32_t a, std::int32_t b) {
     return (a <= press.Length && b <= press.Width) || (b <= press.Length && a <= press.Width);
 }
 
-std::int64_t UsablePerSheet(PrintMethod method, std::int64_t perSheet) {
-    return method == PrintMethod::WorkAndTurn || method == PrintMethod::WorkAndTumble
-               ? perSheet - perSheet % 2
-               : perSheet;
-}
-
 std::int64_t Plates(const PrintingJob& job) {
     switch (job.Method) {
     case PrintMethod::Sheetwise:

@@ -69,10 +69,6 @@ struct PrintingJob {
 
 constexpr std::int32_t MaxColours = 8;
 
-// Pieces per press sheet the method can use: 自翻版 needs an even count,
-// laid symmetrically about the turning line, so an odd count loses one.
-std::int64_t UsablePerSheet(PrintMethod method, std::int64_t perSheet);
-
 // The plates: the front's colours, plus the back's under 正反版, or the
 // larger of the two under 自翻版 (the same plates print both sides).
 std::int64_t Plates(const PrintingJob& job);

@@ -83,10 +83,21 @@ void layOut(const ComparisonJob& job, ComparisonRow& row) {
     const bool turned = row.Sheet.ShortSideFirst;
     in.SL = static_cast<std::int16_t>(turned ? row.Sheet.Width : row.Sheet.Length);
     in.SW = static_cast<std::int16_t>(turned ? row.Sheet.Length : row.Sheet.Width);
+    // One set of plates for both sides: one side is laid on half the sheet
+    // and mirrored onto the other, so the half is what is searched.
+    const bool halved = job.Printing && LaysOnHalves(job.Printing->Method);
+    if (halved) {
+        in = HalfSheetInputs(in, job.Printing->Method);
+    }
     LayoutWorkingState sizes;
     DeriveSizes(in, sizes);
     if (job.Requirement != GrainRequirement::None) {
-        row.PerSheet = grainGrid(sizes, row.Sheet.SheetGrain, job.Requirement);
+        // The grid reads the grain against SL, which is the shorter side of
+        // a sheet laid as typed short side first.
+        const Grain alongSL = !turned                               ? row.Sheet.SheetGrain
+                              : row.Sheet.SheetGrain == Grain::Long ? Grain::Short
+                                                                    : Grain::Long;
+        row.PerSheet = grainGrid(sizes, alongSL, job.Requirement);
     } else {
         sizes.SearchLayout(0, sizes.FUsableLength, sizes.FUsableWidth, sizes.FPieceLong,
                            sizes.FPieceShort);
@@ -113,14 +124,16 @@ void layOut(const ComparisonJob& job, ComparisonRow& row) {
             }
         }
     }
-    if (job.Printing) {
-        const std::int64_t usable = UsablePerSheet(job.Printing->Method, row.PerSheet);
-        row.Evened = usable != row.PerSheet;
-        row.PerSheet = usable;
+    // The utilisation of the half is that of the whole sheet's two halves.
+    const std::int64_t laid = row.PerSheet;
+    if (halved) {
+        row.Half =
+            HalfSheet{job.Printing->Method, turned ? in.SW : in.SL, turned ? in.SL : in.SW, laid};
+        row.PerSheet = 2 * laid;
     }
     if (row.Fits()) {
         try {
-            row.Utilisation = UtilisationText(sizes, row.PerSheet) + "%";
+            row.Utilisation = UtilisationText(sizes, laid) + "%";
         } catch (const EMathError&) {
             row.Utilisation = "无法计算";
         }
@@ -546,19 +559,18 @@ std::vector<std::string> ComparisonCells(const ComparisonRow& row) {
         return cells;
     }
     std::string method = row.Method == LayoutMethod::Guillotine ? "另一种切法" : "两块";
-    // An evened count is not the layout's most, so it is not called that.
-    if (row.Proven && !row.Evened) {
+    if (row.Proven) {
         method += "，已是最多";
     } else if (row.Pending) {
         method += "，正在计算另一种切法";
+    }
+    if (row.Half) {
+        method = HalfSheetText(*row.Half) + "；" + method;
     }
     cells.insert(cells.end(), {IntToStr(row.PerSheet), method, row.Utilisation, IntToStr(row.Net),
                                IntToStr(row.WithSpoilage), IntToStr(row.Parents), row.Reams,
                                row.Weight, row.Cost, row.CostPerPiece});
     if (row.Printed) {
-        if (row.Evened) {
-            cells[4] += "（取偶数）";
-        }
         const bool pressed = row.PressIndex.has_value();
         cells.insert(cells.end(), {row.PressName, pressed ? IntToStr(row.WithSpoilage) : "",
                                    pressed ? IntToStr(row.PlateCount) : "", row.PrintingCost,

@@ -10,6 +10,7 @@
 #include "money.h"
 #include "numeric.h"
 #include "print_prices.h"
+#include "work_and_turn.h"
 
 #include <cstdint>
 #include <functional>
@@ -106,10 +107,11 @@ struct ComparisonRow {
     std::string Cost;              // 元, 2 places, rounded up exactly; empty without a tonne price
     std::string CostPerPiece;      // 元, 4 places, likewise
 
-    // With printing: U is the count the method can use (even under 自翻版;
-    // Evened says one was left off), G is the impressions per side.
+    // With printing: G is the impressions per side. Under 自翻版 and 天地翻
+    // U is twice the count of the half laid (Half); the figures above
+    // (method, proof, pending, utilisation) are the half's.
     bool Printed = false;
-    bool Evened = false;
+    std::optional<HalfSheet> Half;
     std::optional<std::size_t> PressIndex; // none: no press takes the sheet
     std::string PressName;                 // or "无合适机器"
     std::int64_t PlateCount = 0;

@@ -69,13 +69,14 @@ TEST_F(PrintPricesTest, HandWorkedJobs) {
 
     const ComparisonRow b = CompareSheets(handJob(PrintMethod::WorkAndTurn), {Zhengdu4}).at(0);
     EXPECT_EQ(b.PerSheet, 2);
-    EXPECT_FALSE(b.Evened);
+    ASSERT_TRUE(b.Half.has_value());
+    EXPECT_EQ(b.Half->PerHalf, 1);
     EXPECT_EQ(b.Cost, "1083.19");
     EXPECT_EQ(printingCells(b), (std::vector<std::string>{"四开机（示例）", "5350", "4", "1200.00",
                                                           "200.00", "0.00", "2483.19", "0.2484"}));
 }
 
-TEST_F(PrintPricesTest, MethodsGivePlatesSidesAndEvenCounts) {
+TEST_F(PrintPricesTest, MethodsGivePlatesSidesAndCounts) {
     const struct {
         PrintMethod method;
         std::int32_t front, back;
@@ -93,16 +94,14 @@ TEST_F(PrintPricesTest, MethodsGivePlatesSidesAndEvenCounts) {
         EXPECT_EQ(CostOn(press, job, 1500).Printing.roundedUp(2), c.printing)
             << c.front << "+" << c.back;
     }
-    EXPECT_EQ(UsablePerSheet(PrintMethod::WorkAndTurn, 3), 2);
-    EXPECT_EQ(UsablePerSheet(PrintMethod::WorkAndTurn, 1), 0);
-    EXPECT_EQ(UsablePerSheet(PrintMethod::Sheetwise, 3), 3);
 
-    // Three 100 x 100 pieces on a 300 x 100 sheet: 自翻版 uses two, and says so.
+    // Three 100 x 100 pieces on a 300 x 100 sheet: under 自翻版 the half,
+    // 150 x 100, holds one, so the sheet two.
     ComparisonJob job = handJob(PrintMethod::WorkAndTurn);
     job.Layout = LayoutInputs{0, 0, 100, 100, 0, 0, 0};
     const ComparisonRow row =
         CompareSheets(job, {WholeSheet("自定义", 300, 100, Grain::Long)}).at(0);
-    EXPECT_EQ(ComparisonCells(row)[4], "2（取偶数）");
+    EXPECT_EQ(ComparisonCells(row)[4], "2");
     // A sheet no press takes says so and ranks after those priced.
     const auto rows = CompareSheets(job, {WholeSheet("自定义", 1300, 100, Grain::Long),
                                           WholeSheet("自定义", 300, 100, Grain::Long)});

@@ -559,15 +559,3 @@ TEST_F(SheetComparisonTest, FinishingLinesAreReadToFourPlacesWithinTheirRanges) 
               "其他费用第 1 行固定：须为数字，最多四位小数");
 }
 
-// A count evened for 自翻版 is not the layout's most, so it is not called that.
-TEST_F(SheetComparisonTest, OnlyTheLayoutsOwnCountIsCalledTheMost) {
-    ComparisonRow row;
-    row.Sheet = Dadu1;
-    row.PerSheet = 16;
-    row.Proven = true;
-    row.Printed = true;
-    EXPECT_EQ(ComparisonCells(row)[5], "两块，已是最多");
-    row.Evened = true;
-    EXPECT_EQ(ComparisonCells(row)[4], "16（取偶数）");
-    EXPECT_EQ(ComparisonCells(row)[5], "两块");
-}

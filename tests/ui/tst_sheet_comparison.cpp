@@ -15,6 +15,7 @@
 #include "sheet_comparison.h"
 #include "sheet_comparison_window.h"
 #include "sheet_dialogs.h"
+#include "turned_sheet_window.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -627,6 +628,73 @@ class SheetComparisonTest : public QObject {
         QCOMPARE(form.Edit1->text(), QStringLiteral("889"));
         QCOMPARE(form.Edit2->text(), QStringLiteral("1194"));
         QCOMPARE(window->caption("Label1"), result);
+    }
+
+    // 自翻版 and 天地翻 rows count twice the half and name it; the table's
+    // menu draws the row's whole sheet with its turning line in the middle.
+    void turnedRowDrawsTheWholeSheet() {
+        TFrmCal& form = *window->form;
+        for (const auto& [name, text] : {std::pair{"Edit1", "1092"},
+                                         {"Edit2", "787"},
+                                         {"Edit3", "200"},
+                                         {"Edit4", "200"},
+                                         {"Edit5", "3"},
+                                         {"Edit6", "0"},
+                                         {"Edit7", "10"}}) {
+            window->typeOver(name, QString::fromLatin1(text));
+        }
+        SheetComparisonWindow* comparison = sheetComparison(&form);
+        comparison->open();
+        auto* method = findIn<QComboBox>("PrintMethod");
+        QCOMPARE(method->itemText(3), QStringLiteral("天地翻"));
+        QVERIFY(method->toolTip().contains(QStringLiteral("天地翻线")));
+        QTableWidget* table = comparison->table();
+        auto* draw = table->findChild<QAction*>(QStringLiteral("ShowTurnedSheet"));
+        QVERIFY(draw != nullptr && table->actions().contains(draw));
+        table->selectRow(rowOf(table, QStringLiteral("正度"), QStringLiteral("1092×787")));
+        QVERIFY(!draw->isEnabled()); // 单面 has no half
+
+        const struct {
+            int index;
+            PrintMethod method;
+            const char* words;
+        } cases[] = {{2, PrintMethod::WorkAndTurn, "自翻版：半张 546×787 拼 6，整张 12；"},
+                     {3, PrintMethod::WorkAndTumble, "天地翻：半张 1092×393 拼 5，整张 10；"}};
+        for (const auto& c : cases) {
+            method->setCurrentIndex(c.index);
+            const int row = rowOf(table, QStringLiteral("正度"), QStringLiteral("1092×787"));
+            QVERIFY(table->item(row, 5)->text().startsWith(QString::fromUtf8(c.words)));
+            table->selectRow(row);
+            QVERIFY(draw->isEnabled());
+            draw->trigger();
+            auto* shown = comparison->findChild<TurnedSheetWindow*>();
+            QVERIFY(shown != nullptr && shown->isVisible());
+            const CuttingSheetPage& page = shown->page();
+            QCOMPARE(page.Turning, std::optional<PrintMethod>(c.method));
+            QCOMPARE(page.Sheet.Count, table->item(row, 4)->text().toLongLong());
+
+            // The line's colour crosses the sheet's middle, across the
+            // gripper edge under 自翻版, along the sheet under 天地翻.
+            const QImage picture = cuttingSheetPicture(page);
+            QImage probe = picture;
+            const QRectF sheet = layOutSheetDrawing(page, probe).Sheet;
+            const double k = picture.width() / PageLength;
+            const bool across = c.method == PrintMethod::WorkAndTurn;
+            int marked = 0;
+            for (double t = 0.1; t < 0.9; t += 0.002) {
+                const double x = across ? sheet.center().x() : sheet.left() + t * sheet.width();
+                const double y = across ? sheet.top() + t * sheet.height() : sheet.center().y();
+                const QColor at = picture.pixelColor(int(x * k), int(y * k));
+                marked += at.red() > 120 && at.green() < 60 && at.blue() > 120;
+            }
+            QVERIFY2(marked > 50, qPrintable(QString::number(marked)));
+            shown->close();
+        }
+        // A grain requirement's grid is not drawn.
+        findIn<QComboBox>("GrainRequirement")->setCurrentIndex(1);
+        table->selectRow(rowOf(table, QStringLiteral("正度"), QStringLiteral("1092×787")));
+        QVERIFY(!draw->isEnabled());
+        QCOMPARE(window->boxes.errors, QStringList());
     }
 
     // The prices are kept in our own settings, written only when the user

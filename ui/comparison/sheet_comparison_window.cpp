@@ -7,8 +7,10 @@
 #include "print_prices_editor.h"
 #include "quote_window.h"
 #include "table_text.h"
+#include "turned_sheet_window.h"
 #include "window_parts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -310,9 +312,15 @@ void SheetComparisonWindow::createPrintingControls(QGridLayout* job) {
     FMethod = new QComboBox(this);
     FMethod->setObjectName(QStringLiteral("PrintMethod"));
     FMethod->setAccessibleName(QStringLiteral("印法"));
-    FMethod->addItems({QStringLiteral("单面"), QStringLiteral("正反版"), QStringLiteral("自翻版")});
-    FMethod->setToolTip(QStringLiteral("单面：只印正面。正反版：正面和背面各出一套版。"
-                                       "自翻版：一套版印两面，拼数须为偶数。"));
+    // In the order of PrintMethod.
+    FMethod->addItems({QStringLiteral("单面"), QStringLiteral("正反版"), QStringLiteral("自翻版"),
+                       QStringLiteral("天地翻")});
+    FMethod->setToolTip(QStringLiteral("单面：只印正面。正反版：正面和背面各出一套版。\n"
+                                       "自翻版：一套版印两面，正面和背面各占半张，以自翻线对称；"
+                                       "纸张左右翻转，两次用同一咬口边，自翻线与咬口边垂直。\n"
+                                       "天地翻：一套版印两面，纸张前后翻转，两条长边都留咬口，"
+                                       "天地翻线沿长边把纸分成两半。\n"
+                                       "自翻版和天地翻的拼数是半张拼数的两倍。"));
     auto* label = new QLabel(QStringLiteral("印法："), this);
     label->setBuddy(FMethod);
     job->addWidget(label, 2, 4);
@@ -469,6 +477,12 @@ void SheetComparisonWindow::wireEvents() {
             [this] { guarded(&SheetComparisonWindow::exportCsv); });
     FTable->OnUse = [this] { guarded(&SheetComparisonWindow::useSelectedSheet); };
     FTable->OnRemove = [this] { guarded(&SheetComparisonWindow::removeSelectedSheet); };
+    FTurnedSheet = new QAction(QStringLiteral("整张排版图（自翻版、天地翻）…"), FTable);
+    FTurnedSheet->setObjectName(QStringLiteral("ShowTurnedSheet"));
+    FTable->addAction(FTurnedSheet);
+    FTable->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(FTurnedSheet, &QAction::triggered, this,
+            [this] { guarded(&SheetComparisonWindow::showTurnedSheet); });
 }
 
 void SheetComparisonWindow::open() {
@@ -681,10 +695,12 @@ void SheetComparisonWindow::recompute() {
                                      [](const ComparisonRow& row) { return row.Pending; });
     const QString searching =
         pending ? QStringLiteral("另一种切法还在计算，算完表格自动更新。") : QString();
-    const bool evened = std::any_of(FRows.begin(), FRows.end(),
-                                    [](const ComparisonRow& row) { return row.Evened; });
+    const bool halved = std::any_of(FRows.begin(), FRows.end(),
+                                    [](const ComparisonRow& row) { return row.Half.has_value(); });
     const QString even =
-        evened ? QStringLiteral("自翻版须对称拼版：奇数拼数取偶数，已标“取偶数”。") : QString();
+        halved ? QStringLiteral("%1：正面和背面各占半张，拼数按半张拼版的两倍计，见排法。")
+                     .arg(FMethod->currentText())
+               : QString();
     if (!FBlocked.isEmpty()) {
         // Never a total that leaves a line out: the cells it feeds say so.
         FStatus->setStyleSheet(QStringLiteral("color: #b00000;"));
@@ -767,6 +783,25 @@ void SheetComparisonWindow::updateButtons() {
     FUse->setEnabled(row >= 0);
     FQuote->setEnabled(row >= 0 && FRows[std::size_t(row)].Fits());
     FRemove->setEnabled(row >= 0 && FRows[std::size_t(row)].Sheet.Kind == OwnSheet);
+    // The half's layout is drawn as the row counted it: not while its count
+    // is still being found, nor for a grain requirement's grid.
+    FTurnedSheet->setEnabled(row >= 0 && FRows[std::size_t(row)].Half &&
+                             FRows[std::size_t(row)].Fits() && !FRows[std::size_t(row)].Pending &&
+                             FJob && FJob->Requirement == GrainRequirement::None && !FStale);
+}
+
+void SheetComparisonWindow::showTurnedSheet() {
+    updateButtons();
+    const int row = selectedRow();
+    if (!FTurnedSheet->isEnabled() || row < 0) {
+        return;
+    }
+    const ComparisonRow& r = FRows[std::size_t(row)];
+    LayoutInputs whole = FJob->Layout;
+    // Laid as the row laid it, page 1's own sheet as typed.
+    whole.SL = static_cast<std::int16_t>(r.Sheet.ShortSideFirst ? r.Sheet.Width : r.Sheet.Length);
+    whole.SW = static_cast<std::int16_t>(r.Sheet.ShortSideFirst ? r.Sheet.Length : r.Sheet.Width);
+    tolvane::showTurnedSheet(this, whole, r.Half->Method);
 }
 
 bool SheetComparisonWindow::refuseStaleTable(const QString& what) {

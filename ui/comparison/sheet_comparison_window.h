@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -66,6 +67,9 @@ class SheetComparisonWindow : public QWidget {
     void addSheet();
     // Takes out the selected row when it is one the user added.
     void removeSelectedSheet();
+    // Shows the whole sheet of the selected row printed 自翻版 or 天地翻,
+    // both halves and the turning line; the table's menu offers it.
+    void showTurnedSheet();
 
     // The rows the table shows, in its order.
     const std::vector<ComparisonRow>& rows() const { return FRows; }
@@ -147,6 +151,7 @@ class SheetComparisonWindow : public QWidget {
     QPushButton* FAdd;
     QPushButton* FRemove;
     QPushButton* FClose;
+    QAction* FTurnedSheet;
     QWidget* FOffer;
     QLabel* FOfferText;
     QPushButton* FTakeOffer;

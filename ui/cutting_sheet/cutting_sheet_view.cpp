@@ -1,5 +1,7 @@
 #include "cutting_sheet_view.h"
 
+#include "work_and_turn.h"
+
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -443,6 +445,53 @@ SheetDrawing layOutSheetDrawing(const CuttingSheetPage& page, QPaintDevice& devi
 
 namespace {
 
+// The turning line of a 自翻版 or 天地翻 sheet, named where it meets the
+// far edge, and a bar on each edge the press grips.
+void drawTurning(PagePainter& p, const CuttingSheetPage& page, const SheetDrawing& drawing) {
+    const PrintMethod method = *page.Turning;
+    const QRectF& s = drawing.Sheet;
+    const bool tumble = method == PrintMethod::WorkAndTumble;
+    const double at = TurningLinePosition(page.Inputs, method) * drawing.Scale;
+    const QColor lineColour(160, 0, 160);
+    p.setFont(2.8, true);
+    const QString name = QString::fromStdString(TurningLineName(method));
+    const QSizeF size = p.textSize(name);
+    p.setPen(lineColour, 0.4, Qt::DashDotLine);
+    if (tumble) {
+        p.line(s.left() - 2, s.top() + at, s.right() + 2, s.top() + at);
+        const double x = s.right() - size.width() - 1.5;
+        p.fill(x - 0.5, s.top() + at - size.height() - 0.4, size.width() + 1, size.height(),
+               Qt::white);
+        p.text(x, s.top() + at - 0.4, name, Qt::AlignLeft | Qt::AlignBottom, lineColour);
+    } else {
+        p.line(s.left() + at, s.top() - 2, s.left() + at, s.bottom() + 2);
+        const double y = s.bottom() - size.height() - 1.5;
+        p.fill(s.left() + at + 0.4, y, size.width() + 1, size.height(), Qt::white);
+        p.text(s.left() + at + 0.9, y, name, Qt::AlignLeft | Qt::AlignTop, lineColour);
+    }
+    // 自翻版 grips the top edge both times; 天地翻 the top, then the bottom.
+    p.setFont(2.4);
+    const QString grip = QStringLiteral("咬口");
+    const QSizeF gripSize = p.textSize(grip);
+    for (const bool bottom : {false, true}) {
+        if (bottom && !tumble) {
+            break;
+        }
+        const double y = bottom ? s.bottom() - 0.35 : s.top() + 0.35;
+        p.setPen(Qt::black, 0.7);
+        p.line(s.left(), y, s.right(), y);
+        const double ty = bottom ? s.bottom() - 1.2 - gripSize.height() : s.top() + 1.2;
+        p.fill(s.left() + 1.5, ty, gripSize.width() + 1, gripSize.height(), Qt::white);
+        p.text(s.left() + 2, ty, grip, Qt::AlignLeft | Qt::AlignTop);
+    }
+}
+
+// The gripper margin the mirror adds on the far side; empty for a sheet
+// printed any other way.
+SheetRect mirroredGripper(const CuttingSheetPage& page) {
+    return page.Turning ? MirroredGripper(page.Inputs, *page.Turning) : SheetRect{};
+}
+
 void drawSheet(PagePainter& p, const CuttingSheetPage& page, const SheetDrawing& drawing) {
     const CuttingSheet& sheet = page.Sheet;
     const double scale = drawing.Scale;
@@ -458,7 +507,8 @@ void drawSheet(PagePainter& p, const CuttingSheetPage& page, const SheetDrawing&
     if (!sheet.Blocks.empty()) {
         p.hatch(x0, y0, w, h, WasteHatch, Hatch::Falling);
     }
-    for (const SheetRect& strip : {sheet.LengthGripper(), sheet.WidthGripper()}) {
+    for (const SheetRect& strip :
+         {sheet.LengthGripper(), sheet.WidthGripper(), mirroredGripper(page)}) {
         if (strip.Width > 0 && strip.Height > 0) {
             const QRectF r(x0 + strip.Left * scale, y0 + strip.Top * scale, strip.Width * scale,
                            strip.Height * scale);
@@ -495,6 +545,9 @@ void drawSheet(PagePainter& p, const CuttingSheetPage& page, const SheetDrawing&
         }
     }
     p.frame(x0, y0, w, h, Qt::black, 0.3);
+    if (page.Turning) {
+        drawTurning(p, page, drawing);
+    }
 
     // Knife lines across the sheet, and each position's label off the top
     // or left edge, joined to its knife by a leader.

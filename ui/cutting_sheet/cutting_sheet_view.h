@@ -12,12 +12,14 @@
 #include "guillotine.h"
 #include "layout.h"
 #include "layout_gain.h"
+#include "print_prices.h"
 
 #include <QFont>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class QPaintDevice;
@@ -47,6 +49,9 @@ struct CuttingSheetPage {
     QFont Font; // the window's font; the page sets its own sizes
     // Whether the count is the most there is, and what would gain more.
     QStringList Notes;
+    // A whole sheet printed 自翻版 or 天地翻 (see work_and_turn.h): its
+    // turning line is drawn and named, with the gripper edges.
+    std::optional<PrintMethod> Turning;
 };
 
 // The page for what the preview shows: the arrangement, or the guillotine
