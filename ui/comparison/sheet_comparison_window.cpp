@@ -261,6 +261,9 @@ void SheetComparisonWindow::createControls() {
                               pricesControl("OpenPrices"),
                               pricesControl("SavePrices"),
                               pricesControl("ExamplePrices"),
+                              pricesControl("RestorePrices"),
+                              pricesControl("ChargeOn"),
+                              pricesControl("SpoilageBasis"),
                               FExtras,
                               FAddExtra,
                               FRemoveExtra,
@@ -561,10 +564,13 @@ void SheetComparisonWindow::recompute() {
     QString pricesProblem;
     if (reading.Job) {
         reading.Job->Printing = printingJob(&pricesProblem);
-        if (const auto presses = FPrices->presses()) {
-            reading.Job->Presses = *presses;
-        } else {
-            pricesProblem = QStringLiteral("印刷价格表有无法读取的数");
+        // A press that cannot be read is left out, named, and the others
+        // price the rows.
+        reading.Job->Presses = FPrices->readablePresses();
+        reading.Job->Printing->Conventions = FPrices->conventions();
+        if (!FPrices->leftOut().isEmpty()) {
+            pricesProblem = FPrices->leftOut().join(QStringLiteral("；")) +
+                            QStringLiteral("，未参加比较");
         }
         if (reading.Job->Presses.empty() && pricesProblem.isEmpty()) {
             pricesProblem = QStringLiteral("印刷价格表是空的");
@@ -632,7 +638,12 @@ void SheetComparisonWindow::recompute() {
                                     [](const ComparisonRow& row) { return row.Evened; });
     const QString even =
         evened ? QStringLiteral("自翻版须对称拼版：奇数拼数取偶数，已标“取偶数”。") : QString();
-    if (RanksByTotal(*reading.Job)) {
+    if (RanksByTotal(*reading.Job) && !FPrices->leftOut().isEmpty()) {
+        FStatus->setText(QStringLiteral("印刷价格不全（%1）：按每件合计从低到高排列，"
+                                        "只用其余的机器；无合适机器和放不下的排在最后。")
+                             .arg(pricesProblem) +
+                         even + searching);
+    } else if (RanksByTotal(*reading.Job)) {
         FStatus->setText(QStringLiteral("按每件合计（纸张＋印刷＋印版＋其他）从低到高排列，"
                                         "印刷价格完整；无合适机器和放不下的排在最后。") +
                          even + searching);
