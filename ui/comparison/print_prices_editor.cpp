@@ -362,7 +362,11 @@ bool PrintPricesEditor::saveTo(const QString& path) {
     // a full disk or a crash leaves the old one as it was.
     QSaveFile file(path);
     const QByteArray bytes = QByteArray::fromStdString(PressesText(*FPresses));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Flushed before commit: Qt's commit puts the file in place even when
+    // flushing its buffer fails on a full disk, leaving an empty file.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
+        file.cancelWriting();
         messageBoxes().showError(this, caption,
                                  QStringLiteral("无法写入 %1：%2。原有的文件没有改动。")
                                      .arg(path, file.errorString()));

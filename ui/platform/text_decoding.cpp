@@ -9,7 +9,11 @@ namespace {
 std::optional<QString> decodeAs(QStringDecoder::Encoding encoding, QByteArrayView bytes) {
     QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
+    // A UTF-16 text is whole pairs of bytes; a replacement character stands
+    // for bytes the encoding could not read.
+    const bool halfPair =
+        encoding != QStringDecoder::Utf8 && bytes.size() % 2 != 0;
+    if (decoder.hasError() || halfPair || text.contains(QChar::ReplacementCharacter)) {
         return std::nullopt;
     }
     return text;
