@@ -121,14 +121,18 @@ PrintPricesEditor::PrintPricesEditor(QWidget* parent)
         {QStringLiteral("加放、校版按每张"), QStringLiteral("加放、校版按每色每面")});
     FSpoilageBasis->setToolTip(QStringLiteral("每张：加放率和校版张数整单只计一次（默认）；"
                                               "每色每面：每面每色各计一次，4+4 是 4+0 的两倍"));
+    // The buttons two by two and the conventions below them, so the box is
+    // no taller than its table needs.
     auto* grid = new QGridLayout(this);
-    const QList<QWidget*> side{FAdd,     FRemove,  FOpen,    FSave,
-                               FExamples, FRestore, FChargeOn, FSpoilageBasis};
-    grid->addWidget(FTable, 0, 0, int(side.size()) + 1, 1);
+    QWidget* const pairs[][2] = {{FAdd, FRemove}, {FOpen, FSave}, {FExamples, FRestore}};
     int row = 0;
-    for (QWidget* w : side) {
-        grid->addWidget(w, row++, 1);
+    for (const auto& pair : pairs) {
+        grid->addWidget(pair[0], row, 1);
+        grid->addWidget(pair[1], row++, 2);
     }
+    grid->addWidget(FChargeOn, row++, 1, 1, 2);
+    grid->addWidget(FSpoilageBasis, row++, 1, 1, 2);
+    grid->addWidget(FTable, 0, 0, row + 1, 1);
     grid->setRowStretch(row, 1);
 
     // Remembered prices, or the examples on a first run.
