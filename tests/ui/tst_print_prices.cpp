@@ -165,6 +165,10 @@ class PrintPricesTest : public QObject {
         QCOMPARE(prices->table()->item(0, 4)->text(), QStringLiteral("-2"));
         QCOMPARE(prices->leftOut(),
                  QStringList(QStringLiteral("第 1 台印刷机（四开机）起印不能为负数")));
+        // A restart shows the table as it was left, unreadable cell and all.
+        PrintPricesEditor restarted(nullptr);
+        QCOMPARE(restarted.table()->item(0, 4)->text(), QStringLiteral("-2"));
+        QCOMPARE(restarted.leftOut(), prices->leftOut());
     }
 
     // One unreadable cell leaves its press out, named in the table and the

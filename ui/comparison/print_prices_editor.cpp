@@ -22,6 +22,9 @@ namespace tolvane {
 namespace {
 
 const char* const PressesKey = "presses";
+// The table as typed, unreadable cells too, so that a restart shows what
+// the user left; "presses" keeps the last set that could be read.
+const char* const TableKey = "pressTable";
 // The set the last whole replacement (打开…, 恢复示例, 删除机器) took away,
 // as its cells were, readable or not.
 const char* const PreviousKey = "previousPresses";
@@ -137,11 +140,17 @@ PrintPricesEditor::PrintPricesEditor(QWidget* parent)
 
     // Remembered prices, or the examples on a first run.
     const auto settings = printPricesSettings();
-    const auto kept =
-        ReadPresses(settings->value(QLatin1String(PressesKey)).toString().toStdString());
     std::vector<std::vector<std::string>> rows;
-    for (const Press& p : kept && !kept->empty() ? *kept : ExamplePresses()) {
-        rows.push_back(cellsOf(p));
+    for (const CellLine& line :
+         SplitCells(settings->value(QLatin1String(TableKey)).toString().toStdString())) {
+        rows.push_back(line.Cells);
+    }
+    if (rows.empty()) {
+        const auto kept =
+            ReadPresses(settings->value(QLatin1String(PressesKey)).toString().toStdString());
+        for (const Press& p : kept && !kept->empty() ? *kept : ExamplePresses()) {
+            rows.push_back(cellsOf(p));
+        }
     }
     fillCells(rows);
     FChargeOn->setCurrentIndex(settings->value(QLatin1String(ChargeOnNetKey)).toBool() ? 1 : 0);
@@ -331,11 +340,13 @@ void PrintPricesEditor::readTable() {
 }
 
 void PrintPricesEditor::remember() const {
-    // Only what the user changed is written, and only when it can be read
-    // back.
+    // Only what the user changed is written; the set of presses only when it
+    // can be read back.
+    const auto settings = printPricesSettings();
+    settings->setValue(QLatin1String(TableKey), QString::fromStdString(tableText()));
     if (FPresses) {
-        printPricesSettings()->setValue(QLatin1String(PressesKey),
-                                        QString::fromStdString(PressesText(*FPresses)));
+        settings->setValue(QLatin1String(PressesKey),
+                           QString::fromStdString(PressesText(*FPresses)));
     }
 }
 
