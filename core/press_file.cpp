@@ -100,9 +100,9 @@ struct Reader {
 } // namespace
 
 const std::vector<std::string>& PressColumnNames() {
-    static const std::vector<std::string> names{"名称",   "最大长", "最大宽", "千印价",
-                                                "起印",   "版价",   "计价",   "开机费",
-                                                "色组",   "最小长", "最小宽"};
+    static const std::vector<std::string> names{"名称", "最大长", "最大宽", "千印价",
+                                                "起印", "版价",   "计价",   "开机费",
+                                                "色组", "最小长", "最小宽"};
     return names;
 }
 
@@ -157,8 +157,8 @@ std::optional<Press> ReadPressCells(const std::vector<std::string>& cells, Press
         r.whole(MinimumColumn, 0, MaxMinimumThousands, "不是 0 到 1,000 的整数（千印）", 0);
     p.PlatePrice = r.money(PlateColumn);
     p.SetupFee = r.money(SetupColumn);
-    p.ColourUnits = std::int32_t(
-        r.whole(UnitsColumn, 1, MaxColourUnits, "不是 1 到 8 的整数", p.ColourUnits));
+    p.ColourUnits =
+        std::int32_t(r.whole(UnitsColumn, 1, MaxColourUnits, "不是 1 到 8 的整数", p.ColourUnits));
     const char* smallest = "不是 0 到 10,000 的整数（毫米，0 为不限）";
     const std::int64_t minLength = r.whole(MinimumLengthColumn, 0, MaxPressSide, smallest, 0);
     const std::int64_t minWidth = r.whole(MinimumWidthColumn, 0, MaxPressSide, smallest, 0);
@@ -179,8 +179,9 @@ std::optional<Press> ReadPressCells(const std::vector<std::string>& cells, Press
 std::vector<CellLine> SplitCells(const std::string& text) {
     std::size_t i = text.rfind(Utf8Bom, 0) == 0 ? 3 : 0;
     const std::size_t firstEnd = text.find_first_of("\r\n", i);
-    const std::string first = text.substr(i, firstEnd == std::string::npos ? firstEnd : firstEnd - i);
-    const char separator = first.find('\t') != std::string::npos ? '\t'
+    const std::string first =
+        text.substr(i, firstEnd == std::string::npos ? firstEnd : firstEnd - i);
+    const char separator = first.find('\t') != std::string::npos  ? '\t'
                            : first.find(',') != std::string::npos ? ','
                                                                   : '\t';
     std::vector<CellLine> lines;
@@ -276,12 +277,11 @@ TextReading readText(const std::string& text) {
                                          ? trimmed(cells[UnitColumn])
                                          : std::string();
             reading.BadLine = number;
-            reading.Error =
-                "第 " + std::to_string(number) + " 行第 " + std::to_string(problem.Column + 1) +
-                " 列（" +
-                PressColumnName(problem.Column,
-                                unit == "色令" ? PriceUnit::ColourReam : PriceUnit::Thousand) +
-                "）" + problem.Reason + "。";
+            reading.Error = "第 " + std::to_string(number) + " 行第 " +
+                            std::to_string(problem.Column + 1) + " 列（" +
+                            PressColumnName(problem.Column, unit == "色令" ? PriceUnit::ColourReam
+                                                                           : PriceUnit::Thousand) +
+                            "）" + problem.Reason + "。";
             return reading;
         }
         reading.Presses.push_back(*press);

@@ -32,8 +32,7 @@ std::vector<Press> ExamplePresses() {
 bool Takes(const Press& press, std::int32_t a, std::int32_t b) {
     const std::int32_t length = std::max(a, b);
     const std::int32_t width = std::min(a, b);
-    return fitsWithin(press, a, b) && length >= press.MinimumLength &&
-           width >= press.MinimumWidth;
+    return fitsWithin(press, a, b) && length >= press.MinimumLength && width >= press.MinimumWidth;
 }
 
 std::int64_t UsablePerSheet(PrintMethod method, std::int64_t perSheet) {
@@ -116,7 +115,8 @@ std::int64_t GrossSheets(const Press* press, const PrintingJob& job, std::int64_
     std::int64_t extraPasses = 0;
     if (press != nullptr) {
         for (const std::int32_t c : runs) {
-            extraPasses += std::max<std::int64_t>(ceilDiv(c, std::max(press->ColourUnits, 1)) - 1, 0);
+            extraPasses +=
+                std::max<std::int64_t>(ceilDiv(c, std::max(press->ColourUnits, 1)) - 1, 0);
         }
     }
     return net + ceilDiv(net * spoilage, 10000) + makeReady * (1 + extraPasses);
@@ -128,8 +128,7 @@ PrintingCost CostOn(const Press& press, const PrintingJob& job, std::int64_t cha
         colours += c;
     }
     // Every colour of every run is charged its thousands, at least 起印.
-    const std::int64_t thousands =
-        std::max(ceilDiv(chargedSheets, 1000), press.MinimumThousands);
+    const std::int64_t thousands = std::max(ceilDiv(chargedSheets, 1000), press.MinimumThousands);
     PrintingCost cost{ThousandPriceOf(press), Fraction(Plates(job))};
     cost.Printing.times(colours).times(thousands);
     Fraction setup(Passes(press, job));

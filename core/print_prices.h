@@ -47,9 +47,9 @@ std::vector<Press> ExamplePresses();
 bool Takes(const Press& press, std::int32_t a, std::int32_t b);
 
 enum class PrintMethod {
-    OneSide,     // 单面: the front only
-    Sheetwise,   // 正反版: front plates and back plates
-    WorkAndTurn, // 自翻版: one set of plates prints both sides, the sheet turned side to side
+    OneSide,       // 单面: the front only
+    Sheetwise,     // 正反版: front plates and back plates
+    WorkAndTurn,   // 自翻版: one set of plates prints both sides, the sheet turned side to side
     WorkAndTumble, // 天地翻: likewise, the sheet turned head to foot
 };
 

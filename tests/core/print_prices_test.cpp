@@ -82,10 +82,13 @@ TEST_F(PrintPricesTest, MethodsGivePlatesSidesAndEvenCounts) {
         std::int64_t plates;
         const char* printing; // 1,500 press sheets on 60 元, 起印 1: 2 thousands
     } cases[] = {
-        {PrintMethod::OneSide, 4, 1, 4, "480"},     {PrintMethod::Sheetwise, 4, 1, 5, "600"},
+        {PrintMethod::OneSide, 4, 1, 4, "480"},
+        {PrintMethod::Sheetwise, 4, 1, 5, "600"},
         // The same plates print both sides: 4 colours run twice.
-        {PrintMethod::WorkAndTurn, 4, 1, 4, "960"}, {PrintMethod::WorkAndTurn, 1, 4, 4, "960"},
-        {PrintMethod::WorkAndTumble, 2, 1, 2, "480"}, {PrintMethod::Sheetwise, 0, 0, 0, "0"},
+        {PrintMethod::WorkAndTurn, 4, 1, 4, "960"},
+        {PrintMethod::WorkAndTurn, 1, 4, 4, "960"},
+        {PrintMethod::WorkAndTumble, 2, 1, 2, "480"},
+        {PrintMethod::Sheetwise, 0, 0, 0, "0"},
     };
     const Press press{"试", 1000, 700, WholeDecimal(60), 1, WholeDecimal(100)};
     for (const auto& c : cases) {

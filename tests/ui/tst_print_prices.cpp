@@ -78,7 +78,8 @@ class PrintPricesTest : public QObject {
             "\t640\t460\t25\t2\t50\r\n";
         QTest::newRow("GB18030") << QByteArray(gb18030, sizeof gb18030 - 1);
         QTest::newRow("commas, quoted")
-            << QStringLiteral("名称,最大长,最大宽,千印价,起印,版价\n\"四开机\",640,460,25,2,\"50\"\n")
+            << QStringLiteral(
+                   "名称,最大长,最大宽,千印价,起印,版价\n\"四开机\",640,460,25,2,\"50\"\n")
                    .toUtf8();
     }
     void opensWhatASpreadsheetSaves() {
@@ -196,7 +197,8 @@ class PrintPricesTest : public QObject {
         QVERIFY(priced > 5);
         // Mended, it prices again and the line says the prices are whole.
         table->item(1, 3)->setText(QStringLiteral("35"));
-        QVERIFY(findIn<QLabel>("ComparisonStatus")->text().contains(QStringLiteral("印刷价格完整")));
+        QVERIFY(
+            findIn<QLabel>("ComparisonStatus")->text().contains(QStringLiteral("印刷价格完整")));
     }
 
     // A price of 0 is taken, but tinted and explained so it is not taken by
@@ -235,8 +237,8 @@ class PrintPricesTest : public QObject {
             QTemporaryDir root;
             const QString disk = root.filePath(QStringLiteral("disk"));
             QVERIFY(QDir().mkdir(disk));
-            QVERIFY(mount("tolvane", QFile::encodeName(disk).constData(), "tmpfs", 0,
-                          "size=64k") == 0);
+            QVERIFY(mount("tolvane", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") ==
+                    0);
             const QString path = QDir(disk).filePath(QStringLiteral("印刷价格.txt"));
             QFile old(path);
             QVERIFY(old.open(QIODevice::WriteOnly));

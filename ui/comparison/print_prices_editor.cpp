@@ -154,8 +154,8 @@ PrintPricesEditor::PrintPricesEditor(QWidget* parent)
     }
     fillCells(rows);
     FChargeOn->setCurrentIndex(settings->value(QLatin1String(ChargeOnNetKey)).toBool() ? 1 : 0);
-    FSpoilageBasis->setCurrentIndex(
-        settings->value(QLatin1String(PerColourSideKey)).toBool() ? 1 : 0);
+    FSpoilageBasis->setCurrentIndex(settings->value(QLatin1String(PerColourSideKey)).toBool() ? 1
+                                                                                              : 0);
     updateRestore();
 
     connect(FTable, &QTableWidget::itemChanged, this, [this] {
@@ -306,8 +306,8 @@ void PrintPricesEditor::readTable() {
             const QString name = cells[NameColumn].empty()
                                      ? QStringLiteral("未命名")
                                      : QString::fromStdString(cells[NameColumn]);
-            const QString what = QString::fromStdString(PressColumnName(problem.Column, unit) +
-                                                        problem.Reason);
+            const QString what =
+                QString::fromStdString(PressColumnName(problem.Column, unit) + problem.Reason);
             FLeftOut << QStringLiteral("第 %1 台印刷机（%2）%3").arg(r + 1).arg(name, what);
             rowTip = QStringLiteral("这台机器未参加比较：%1").arg(what);
         }
@@ -382,18 +382,18 @@ bool PrintPricesEditor::saveTo(const QString& path) {
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
         !file.commit()) {
         file.cancelWriting();
-        messageBoxes().showError(this, caption,
-                                 QStringLiteral("无法写入 %1：%2。原有的文件没有改动。")
-                                     .arg(path, file.errorString()));
+        messageBoxes().showError(
+            this, caption,
+            QStringLiteral("无法写入 %1：%2。原有的文件没有改动。").arg(path, file.errorString()));
         return false;
     }
     return true;
 }
 
 void PrintPricesEditor::openFromFile() {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("打开印刷价格"), QDir::homePath(),
-        QStringLiteral("文本或表格文件 (*.txt *.csv);;所有文件 (*)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("打开印刷价格"), QDir::homePath(),
+                                     QStringLiteral("文本或表格文件 (*.txt *.csv);;所有文件 (*)"));
     if (!path.isEmpty()) {
         openFrom(path);
     }
@@ -402,8 +402,8 @@ void PrintPricesEditor::openFromFile() {
 void PrintPricesEditor::openFrom(const QString& path) {
     const QString caption = QStringLiteral("打开印刷价格");
     const auto refuse = [&](const QString& why) {
-        messageBoxes().showError(this, caption,
-                                 QStringLiteral("%1\n\n%2\n\n现有的印刷价格没有改动。").arg(path, why));
+        messageBoxes().showError(
+            this, caption, QStringLiteral("%1\n\n%2\n\n现有的印刷价格没有改动。").arg(path, why));
     };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -569,8 +569,8 @@ void SheetComparisonWindow::recompute() {
         reading.Job->Presses = FPrices->readablePresses();
         reading.Job->Printing->Conventions = FPrices->conventions();
         if (!FPrices->leftOut().isEmpty()) {
-            pricesProblem = FPrices->leftOut().join(QStringLiteral("；")) +
-                            QStringLiteral("，未参加比较");
+            pricesProblem =
+                FPrices->leftOut().join(QStringLiteral("；")) + QStringLiteral("，未参加比较");
         }
         if (reading.Job->Presses.empty() && pricesProblem.isEmpty()) {
             pricesProblem = QStringLiteral("印刷价格表是空的");

@@ -11,8 +11,7 @@ std::optional<QString> decodeAs(QStringDecoder::Encoding encoding, QByteArrayVie
     QString text = decoder.decode(bytes);
     // A UTF-16 text is whole pairs of bytes; a replacement character stands
     // for bytes the encoding could not read.
-    const bool halfPair =
-        encoding != QStringDecoder::Utf8 && bytes.size() % 2 != 0;
+    const bool halfPair = encoding != QStringDecoder::Utf8 && bytes.size() % 2 != 0;
     if (decoder.hasError() || halfPair || text.contains(QChar::ReplacementCharacter)) {
         return std::nullopt;
     }
