@@ -1,37 +1,21 @@
 #include "print_prices.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace tolvane {
 
 namespace {
 
-const char* const PressesHeader = "名称\t最大长\t最大宽\t千印价\t起印\t版价";
-
-std::int64_t thousandsCharged(const Press& press, std::int64_t pressSheets) {
-    return std::max((pressSheets + 999) / 1000, press.MinimumThousands);
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
+    return (a + b - 1) / b;
 }
 
-std::vector<std::string> splitTabs(const std::string& line) {
-    std::vector<std::string> cells;
-    std::string::size_type start = 0;
-    for (;;) {
-        const auto tab = line.find('\t', start);
-        cells.push_back(line.substr(start, tab - start));
-        if (tab == std::string::npos) {
-            return cells;
-        }
-        start = tab + 1;
-    }
-}
+// 正度全开, the sheet the 色令's 对开 is half of.
+constexpr std::int32_t FullLength = 1092;
+constexpr std::int32_t FullWidth = 787;
 
-std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t max) {
-    const auto read = ReadDecimal(text, 0, '.');
-    if (!read || read->Units < 0 || read->Units > max) {
-        return std::nullopt;
-    }
-    return read->Units;
+bool fitsWithin(const Press& press, std::int32_t a, std::int32_t b) {
+    return (a <= press.Length && b <= press.Width) || (b <= press.Length && a <= press.Width);
 }
 
 } // namespace
@@ -46,7 +30,9 @@ std::vector<Press> ExamplePresses() {
 }
 
 bool Takes(const Press& press, std::int32_t a, std::int32_t b) {
-    return (a <= press.Length && b <= press.Width) || (b <= press.Length && a <= press.Width);
+    const std::int32_t length = std::max(a, b);
+    const std::int32_t width = std::min(a, b);
+    return fitsWithin(press, a, b) && length >= press.MinimumLength && width >= press.MinimumWidth;
 }
 
 std::int64_t Plates(const PrintingJob& job) {
@@ -62,11 +48,85 @@ std::int64_t Plates(const PrintingJob& job) {
     return job.FrontColours;
 }
 
-PrintingCost CostOn(const Press& press, const PrintingJob& job, std::int64_t pressSheets) {
-    const std::int64_t sideColours =
-        job.FrontColours + (job.Method == PrintMethod::OneSide ? 0 : job.BackColours);
-    PrintingCost cost{Fraction(sideColours), Fraction(Plates(job))};
-    cost.Printing.times(thousandsCharged(press, pressSheets)).times(press.ThousandPrice);
+std::vector<std::int32_t> SideRuns(const PrintingJob& job) {
+    switch (job.Method) {
+    case PrintMethod::Sheetwise:
+        return {job.FrontColours, job.BackColours};
+    case PrintMethod::WorkAndTurn:
+    case PrintMethod::WorkAndTumble: {
+        const std::int32_t colours = std::max(job.FrontColours, job.BackColours);
+        return {colours, colours};
+    }
+    case PrintMethod::OneSide:
+        break;
+    }
+    return {job.FrontColours};
+}
+
+std::int64_t Passes(const Press& press, const PrintingJob& job) {
+    std::int64_t passes = 0;
+    for (const std::int32_t colours : SideRuns(job)) {
+        passes += ceilDiv(colours, std::max(press.ColourUnits, 1));
+    }
+    return passes;
+}
+
+std::int64_t ImpressionsPerColourReam(const Press& press) {
+    std::int32_t length = FullLength;
+    std::int32_t width = FullWidth;
+    std::int64_t impressions = 500;
+    // Halve the 全开 across its longer side until the press takes it.
+    while (impressions < 4000 && !fitsWithin(press, length, width)) {
+        const std::int32_t half = length / 2;
+        length = std::max(width, half);
+        width = std::min(width, half);
+        impressions *= 2;
+    }
+    return impressions;
+}
+
+Fraction ThousandPriceOf(const Press& press) {
+    Fraction price(1);
+    price.times(press.ThousandPrice);
+    if (press.Unit == PriceUnit::ColourReam) {
+        price.times(1000).dividedBy(ImpressionsPerColourReam(press));
+    }
+    return price;
+}
+
+std::int64_t GrossSheets(const Press* press, const PrintingJob& job, std::int64_t net,
+                         std::int32_t spoilage, std::int32_t makeReady) {
+    const std::vector<std::int32_t> runs = SideRuns(job);
+    if (job.Conventions.SpoilagePerColourSide) {
+        std::int64_t colours = 0;
+        for (const std::int32_t c : runs) {
+            colours += c;
+        }
+        return net + ceilDiv(net * spoilage * colours, 10000) + makeReady * colours;
+    }
+    // The plates of a side are hung once; every further pass of that side
+    // hangs the rest and makes ready again.
+    std::int64_t extraPasses = 0;
+    if (press != nullptr) {
+        for (const std::int32_t c : runs) {
+            extraPasses +=
+                std::max<std::int64_t>(ceilDiv(c, std::max(press->ColourUnits, 1)) - 1, 0);
+        }
+    }
+    return net + ceilDiv(net * spoilage, 10000) + makeReady * (1 + extraPasses);
+}
+
+PrintingCost CostOn(const Press& press, const PrintingJob& job, std::int64_t chargedSheets) {
+    std::int64_t colours = 0;
+    for (const std::int32_t c : SideRuns(job)) {
+        colours += c;
+    }
+    // Every colour of every run is charged its thousands, at least 起印.
+    const std::int64_t thousands = std::max(ceilDiv(chargedSheets, 1000), press.MinimumThousands);
+    PrintingCost cost{ThousandPriceOf(press), Fraction(Plates(job))};
+    cost.Printing.times(colours).times(thousands);
+    Fraction setup(Passes(press, job));
+    cost.Printing.plus(setup.times(press.SetupFee));
     cost.Plates.times(press.PlatePrice);
     return cost;
 }
@@ -98,77 +158,6 @@ Fraction ExtraCosts(const PrintingJob& job, std::int64_t quantity, std::int32_t 
         total.plus(ExtraCostFor(extra, quantity, pieceLength, pieceWidth));
     }
     return total;
-}
-
-std::optional<std::size_t> CheapestPress(const std::vector<Press>& presses, const PrintingJob& job,
-                                         std::int32_t a, std::int32_t b, std::int64_t pressSheets) {
-    std::optional<std::size_t> best;
-    Fraction bestCost;
-    for (std::size_t i = 0; i < presses.size(); ++i) {
-        if (!Takes(presses[i], a, b)) {
-            continue;
-        }
-        const PrintingCost cost = CostOn(presses[i], job, pressSheets);
-        Fraction total = cost.Printing;
-        total.plus(cost.Plates);
-        if (!best || total.compare(bestCost).value_or(0) < 0) {
-            best = i;
-            bestCost = total;
-        }
-    }
-    return best;
-}
-
-std::string PressesText(const std::vector<Press>& presses) {
-    std::string text = std::string(PressesHeader) + "\n";
-    for (const Press& p : presses) {
-        text += p.Name + "\t" + std::to_string(p.Length) + "\t" + std::to_string(p.Width) + "\t" +
-                DecimalText(p.ThousandPrice) + "\t" + std::to_string(p.MinimumThousands) + "\t" +
-                DecimalText(p.PlatePrice) + "\n";
-    }
-    return text;
-}
-
-std::optional<std::vector<Press>> ReadPresses(const std::string& text, int* badLine) {
-    std::vector<Press> presses;
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    const auto bad = [&] {
-        if (badLine != nullptr) {
-            *badLine = number;
-        }
-        return std::nullopt;
-    };
-    while (std::getline(lines, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (number == 1 && line == PressesHeader) {
-            continue;
-        }
-        if (line.empty()) {
-            continue;
-        }
-        const std::vector<std::string> cells = splitTabs(line);
-        if (cells.size() != 6 || cells[0].empty()) {
-            return bad();
-        }
-        const auto length = wholeNumber(cells[1], 10000);
-        const auto width = wholeNumber(cells[2], 10000);
-        const auto thousand = ReadDecimal(cells[3], 2, '.');
-        const auto minimum = wholeNumber(cells[4], 1000000);
-        const auto plate = ReadDecimal(cells[5], 2, '.');
-        if (!length || !width || *length == 0 || *width == 0 || !thousand || thousand->Units < 0 ||
-            !minimum || !plate || plate->Units < 0) {
-            return bad();
-        }
-        presses.push_back(Press{cells[0], std::int32_t(std::max(*length, *width)),
-                                std::int32_t(std::min(*length, *width)), *thousand, *minimum,
-                                *plate});
-    }
-    return presses;
 }
 
 } // namespace tolvane

@@ -152,10 +152,11 @@ void workOutPrinting(const ComparisonJob& job, ComparisonRow& row);
 void workOutPaper(const ComparisonJob& job, ComparisonRow& row) {
     row.Net = ceilDiv(job.Quantity, row.PerSheet);
     row.WithSpoilage = PressSheetsWithSpoilage(row.Net, job.Spoilage, job.MakeReady);
-    row.Parents = ceilDiv(row.WithSpoilage, row.Sheet.Parts);
     if (job.Printing) {
+        // The press may need more passes, and so more 校版 sheets.
         workOutPrinting(job, row);
     }
+    row.Parents = ceilDiv(row.WithSpoilage, row.Sheet.Parts);
     // P / 500 has at most three places, so it shows as it is.
     row.Reams = roundedUp(Fraction(row.Parents).dividedBy(500), 3);
 
@@ -184,26 +185,57 @@ void workOutPaper(const ComparisonJob& job, ComparisonRow& row) {
     }
 }
 
-// The press, printing, plates and other costs; ExactTotal holds their sum
-// until the paper is added.
+// The paper of G press sheets, exactly; 0 without a tonne price, where it
+// cannot tell presses apart.
+Fraction paperCost(const ComparisonJob& job, const PressSheet& sheet, std::int64_t pressSheets) {
+    if (!job.TonnePrice) {
+        return Fraction(0);
+    }
+    Fraction cost(ceilDiv(pressSheets, sheet.Parts));
+    cost.times(sheet.ParentLength).times(sheet.ParentWidth).times(job.Grammage);
+    return cost.times(*job.TonnePrice).dividedBy(1'000'000'000'000);
+}
+
+// The press, its press sheets G, printing, plates and other costs;
+// ExactTotal holds their sum until the paper is added. The cheapest press
+// that takes the sheet wins, paper of its G included (a press of fewer
+// colour units makes ready more sheets); ties go to the earlier press.
 void workOutPrinting(const ComparisonJob& job, ComparisonRow& row) {
     const PrintingJob& printing = *job.Printing;
     row.PlateCount = Plates(printing);
     const Fraction extras =
         ExtraCosts(printing, job.Quantity, job.Layout.PA, job.Layout.PB);
     row.Extras = money(extras, 2);
-    row.PressIndex =
-        CheapestPress(job.Presses, printing, row.Sheet.Length, row.Sheet.Width, row.WithSpoilage);
+    row.WithSpoilage = GrossSheets(nullptr, printing, row.Net, job.Spoilage, job.MakeReady);
+    std::optional<Fraction> best;
+    PrintingCost bestCost;
+    for (std::size_t i = 0; i < job.Presses.size(); ++i) {
+        const Press& press = job.Presses[i];
+        if (!Takes(press, row.Sheet.Length, row.Sheet.Width)) {
+            continue;
+        }
+        const std::int64_t gross =
+            GrossSheets(&press, printing, row.Net, job.Spoilage, job.MakeReady);
+        const PrintingCost cost =
+            CostOn(press, printing, printing.Conventions.ChargeOnNet ? row.Net : gross);
+        Fraction total = cost.Printing;
+        total.plus(cost.Plates).plus(paperCost(job, row.Sheet, gross));
+        if (!best || total.compare(*best).value_or(0) < 0) {
+            best = total;
+            bestCost = cost;
+            row.PressIndex = i;
+            row.WithSpoilage = gross;
+        }
+    }
     if (!row.PressIndex) {
         row.PressName = "无合适机器";
         return;
     }
-    const PrintingCost cost = CostOn(job.Presses[*row.PressIndex], printing, row.WithSpoilage);
     row.PressName = job.Presses[*row.PressIndex].Name;
-    row.PrintingCost = money(cost.Printing, 2);
-    row.PlateCost = money(cost.Plates, 2);
-    Fraction sum = cost.Printing;
-    sum.plus(cost.Plates).plus(extras);
+    row.PrintingCost = money(bestCost.Printing, 2);
+    row.PlateCost = money(bestCost.Plates, 2);
+    Fraction sum = bestCost.Printing;
+    sum.plus(bestCost.Plates).plus(extras);
     row.ExactTotal = sum;
 }
 

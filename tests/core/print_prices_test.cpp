@@ -83,8 +83,12 @@ TEST_F(PrintPricesTest, MethodsGivePlatesSidesAndCounts) {
         std::int64_t plates;
         const char* printing; // 1,500 press sheets on 60 元, 起印 1: 2 thousands
     } cases[] = {
-        {PrintMethod::OneSide, 4, 1, 4, "480"},     {PrintMethod::Sheetwise, 4, 1, 5, "600"},
-        {PrintMethod::WorkAndTurn, 4, 1, 4, "600"}, {PrintMethod::WorkAndTurn, 1, 4, 4, "600"},
+        {PrintMethod::OneSide, 4, 1, 4, "480"},
+        {PrintMethod::Sheetwise, 4, 1, 5, "600"},
+        // The same plates print both sides: 4 colours run twice.
+        {PrintMethod::WorkAndTurn, 4, 1, 4, "960"},
+        {PrintMethod::WorkAndTurn, 1, 4, 4, "960"},
+        {PrintMethod::WorkAndTumble, 2, 1, 2, "480"},
         {PrintMethod::Sheetwise, 0, 0, 0, "0"},
     };
     const Press press{"试", 1000, 700, WholeDecimal(60), 1, WholeDecimal(100)};
@@ -140,12 +144,16 @@ TEST_F(PrintPricesTest, RankingMovesFromPaperToTheWholeJob) {
 TEST_F(PrintPricesTest, PressesSaveAndReadBack) {
     std::vector<Press> presses = ExamplePresses();
     presses.push_back(Press{"二号对开", 720, 1020, Decimal{355, 1}, 3, Decimal{8525, 2}});
+    presses.push_back(Press{"双色\t“小”,机", 600, 450, WholeDecimal(50), 0, WholeDecimal(40),
+                            PriceUnit::ColourReam, WholeDecimal(120), 2, 280, 390});
     int bad = -1;
     const auto read = ReadPresses(PressesText(presses), &bad);
     ASSERT_TRUE(read);
     // Sides are kept longer first.
-    presses.back().Length = 1020;
-    presses.back().Width = 720;
+    presses[4].Length = 1020;
+    presses[4].Width = 720;
+    presses[5].MinimumLength = 390;
+    presses[5].MinimumWidth = 280;
     EXPECT_EQ(*read, presses);
 
     const struct {
@@ -163,4 +171,97 @@ TEST_F(PrintPricesTest, PressesSaveAndReadBack) {
         EXPECT_FALSE(ReadPresses(b.text, &bad)) << b.text;
         EXPECT_EQ(bad, b.line) << b.text;
     }
+}
+
+// The two presses change places between the net and the gross count, so the
+// choice must be made on the sheets the press runs. 284 x 214 on 大度全开 (U =
+// 16), 62,400 pieces: N = 3900, G = 3900 + 195 + 100 = 4195, 5 thousands.
+// 甲: 4 x 5 x 10 + 4 x 500 = 2200; 乙: 4 x 5 x 100 + 4 x 100 = 2400. On N
+// (4 thousands) 乙 would win, 2000 to 2160. Paper 4195 x 1194 x 889 x 157
+// x 6000 / 10^12 = 4194.584577540, total 6394.58457754, up to 6394.59.
+TEST_F(PrintPricesTest, PressIsChosenOnTheSheetsWithSpoilage) {
+    ComparisonJob job = handJob(PrintMethod::OneSide);
+    job.Quantity = 62400;
+    job.Printing = PrintingJob{4, 0, PrintMethod::OneSide, {}};
+    job.Presses = {Press{"甲", 1200, 900, WholeDecimal(10), 0, WholeDecimal(500)},
+                   Press{"乙", 1200, 900, WholeDecimal(100), 0, WholeDecimal(100)}};
+    const ComparisonRow row = CompareSheets(job, {Dadu1}).at(0);
+    EXPECT_EQ(row.PressName, "甲");
+    EXPECT_EQ(row.WithSpoilage, 4195);
+    EXPECT_EQ(row.Total, "6394.59");
+}
+
+// Each convention on the hand job's 284 x 214 on 大度全开 (U = 16, 10,000
+// pieces: N = 625, 加放 5 % = 32, 校版 100; paper per press sheet
+// 1194 x 889 x 157 x 6000 / 10^12 = 0.999900972 元).
+TEST_F(PrintPricesTest, ConventionsWorkedByHand) {
+    const Press fourColour{"四色", 1200, 900, WholeDecimal(60), 0, WholeDecimal(0)};
+
+    // Two colour units for 4+0: two passes, each with its 校版 and 开机费.
+    // G = 625 + 32 + 2 x 100 = 857; paper 856.915133004; printing 4 x
+    // max(1, 起印 1) x 60 + 2 x 150 = 540; plates 4 x 100 = 400. Total
+    // 1796.915133004, up to 1796.92.
+    ComparisonJob twoUnits = handJob(PrintMethod::OneSide);
+    twoUnits.Printing = PrintingJob{4, 0, PrintMethod::OneSide, {}};
+    twoUnits.Presses = {Press{"双色", 1200, 900, WholeDecimal(60), 1, WholeDecimal(100),
+                              PriceUnit::Thousand, WholeDecimal(150), 2}};
+    const ComparisonRow a = CompareSheets(twoUnits, {Dadu1}).at(0);
+    EXPECT_EQ(a.WithSpoilage, 857);
+    EXPECT_EQ(printingCells(a), (std::vector<std::string>{"双色", "857", "4", "540.00", "400.00",
+                                                          "0.00", "1796.92", "0.1797"}));
+
+    // Charged on the net sheets: 16,000 pieces 4+4, N = 1000, G = 1150.
+    // Gross: 8 x 2 x 60 = 960, total 1149.886117800 + 960 = 2109.89; net:
+    // 8 x 1 x 60 = 480, total 1629.89. The paper is G's either way.
+    ComparisonJob net = handJob(PrintMethod::Sheetwise);
+    net.Quantity = 16000;
+    net.Presses = {fourColour};
+    EXPECT_EQ(CompareSheets(net, {Dadu1}).at(0).Total, "2109.89");
+    net.Printing->Conventions.ChargeOnNet = true;
+    const ComparisonRow b = CompareSheets(net, {Dadu1}).at(0);
+    EXPECT_EQ(b.WithSpoilage, 1150);
+    EXPECT_EQ(b.PrintingCost, "480.00");
+    EXPECT_EQ(b.Total, "1629.89");
+
+    // 加放 and 校版 per colour and side: 4+4 is 8 colour-sides, 625 +
+    // ceil(625 x 5 % x 8) + 8 x 100 = 1675; 4+0 is 4, 625 + 125 + 400 =
+    // 1150: twice the 校版. Per sheet both are 757.
+    PrintingJob perColour{4, 4, PrintMethod::Sheetwise, {}};
+    EXPECT_EQ(GrossSheets(&fourColour, perColour, 625, 500, 100), 757);
+    perColour.Conventions.SpoilagePerColourSide = true;
+    EXPECT_EQ(GrossSheets(&fourColour, perColour, 625, 500, 100), 1675);
+    perColour.Method = PrintMethod::OneSide;
+    EXPECT_EQ(GrossSheets(&fourColour, perColour, 625, 500, 100), 1150);
+    ComparisonJob perSide = handJob(PrintMethod::Sheetwise);
+    perSide.Printing->Conventions.SpoilagePerColourSide = true;
+    perSide.Presses = {fourColour};
+    EXPECT_EQ(CompareSheets(perSide, {Dadu1}).at(0).WithSpoilage, 1675);
+
+    // 色令价: a 色令 is 1,000 对开 impressions, so 2,000 on a 四开 press and
+    // 500 on a 全张 press. 色令价 50 on a 四开 press is 25 per thousand, as
+    // the example 四开机; on the 全张 press 30 is 60.
+    const std::int64_t perReam[] = {500, 1000, 2000, 4000};
+    for (std::size_t i = 0; i < ExamplePresses().size(); ++i) {
+        EXPECT_EQ(ImpressionsPerColourReam(ExamplePresses()[i]), perReam[i]) << i;
+    }
+    std::vector<Press> reams = ExamplePresses();
+    reams[2].Unit = PriceUnit::ColourReam;
+    reams[2].ThousandPrice = WholeDecimal(50);
+    EXPECT_EQ(ThousandPriceOf(reams[2]).roundedUp(2), "25");
+    reams[0].Unit = PriceUnit::ColourReam;
+    reams[0].ThousandPrice = WholeDecimal(30);
+    EXPECT_EQ(ThousandPriceOf(reams[0]).roundedUp(2), "60");
+    ComparisonJob colourReams = handJob(PrintMethod::WorkAndTurn);
+    colourReams.Presses = reams;
+    EXPECT_EQ(printingCells(CompareSheets(colourReams, {Zhengdu4}).at(0)),
+              printingCells(CompareSheets(handJob(PrintMethod::WorkAndTurn), {Zhengdu4}).at(0)));
+
+    // A press takes no sheet below its smallest: the 全张 press with a
+    // smallest of 700 x 500 leaves 正度4开 (546 x 393) to the others.
+    Press large = fourColour;
+    large.MinimumLength = 700;
+    large.MinimumWidth = 500;
+    EXPECT_TRUE(Takes(large, 889, 1194));
+    EXPECT_FALSE(Takes(large, 546, 393));
+    EXPECT_FALSE(Takes(large, 699, 600));
 }

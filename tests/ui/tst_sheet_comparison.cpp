@@ -1088,7 +1088,8 @@ class SheetComparisonTest : public QObject {
                  "PrintMethod",     "ZhengduGrain",     "DaduGrain",       "CurrentSheetGrain",
                  "ComparisonTable", "UseSheet",         "CopyTable",       "ExportCsv",
                  "MakeQuote",       "PressTable",       "AddPress",        "RemovePress",
-                 "OpenPrices",      "SavePrices",       "ExamplePrices",   "ExtraCosts",
+                 "OpenPrices",      "SavePrices",       "ExamplePrices",   "ChargeOn",
+                 "SpoilageBasis",   "ExtraCosts",
                  "AddExtraCost",    "RemoveExtraCost",  "AddedLength",     "AddedWidth",
                  "AddedGrain",      "AddSheet",         "RemoveSheet",     "CloseComparison"}));
     }

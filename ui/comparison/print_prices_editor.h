@@ -2,7 +2,9 @@
 
 // 印刷价格: the presses and their prices, edited in the comparison window,
 // kept in the user's own settings between runs and saved to or opened from
-// a file of the user's choice.
+// a file of the user's choice. A press whose cells cannot be read is marked
+// and left out, and named; the others go on pricing. Replacing the whole
+// set keeps the one before, which one button brings back, across a restart.
 
 #include "print_prices.h"
 
@@ -12,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QComboBox;
 class QPushButton;
 class QSettings;
 class QTableWidget;
@@ -29,27 +32,41 @@ class PrintPricesEditor : public QGroupBox {
   public:
     explicit PrintPricesEditor(QWidget* parent);
 
-    // The presses as typed; none while a cell cannot be read (it is marked).
+    // Every press as typed; none while a cell cannot be read (it is marked).
     std::optional<std::vector<Press>> presses() const { return FPresses; }
-    // Fills the table, as opening a file does; the change is remembered.
+    // The presses that can be read, in the table's order: those the
+    // comparison prices with.
+    const std::vector<Press>& readablePresses() const { return FReadable; }
+    // Each press left out, e.g. "第 2 台印刷机（对开机）千印价不能为负数".
+    const QStringList& leftOut() const { return FLeftOut; }
+    // The shop's way of charging, as chosen below the table.
+    PrintConventions conventions() const;
+
+    // Fills the table, as opening a file does; the change is remembered,
+    // and the set it replaces can be restored.
     void setPresses(const std::vector<Press>& presses);
+    // Swaps the table with the set it last replaced.
+    void restorePrevious();
     QTableWidget* table() const { return FTable; }
 
     // Ask for a file and write or read the presses there; what fails is
-    // told in a box.
+    // told in a box. Opening replaces the presses only when the user agrees.
     void saveToFile();
     void openFromFile();
-    void saveTo(const QString& path);
+    bool saveTo(const QString& path);
     void openFrom(const QString& path);
 
   Q_SIGNALS:
     void changed();
 
   private:
-    void fill(const std::vector<Press>& presses);
+    void fillCells(const std::vector<std::vector<std::string>>& rows);
+    void replaceAll(const std::vector<std::vector<std::string>>& rows);
+    std::string tableText() const;
     void readTable();
     void remember() const;
     void userChanged();
+    void updateRestore();
 
     QTableWidget* FTable;
     QPushButton* FAdd;
@@ -57,8 +74,13 @@ class PrintPricesEditor : public QGroupBox {
     QPushButton* FSave;
     QPushButton* FOpen;
     QPushButton* FExamples;
+    QPushButton* FRestore;
+    QComboBox* FChargeOn;
+    QComboBox* FSpoilageBasis;
     bool FFilling = false;
     std::optional<std::vector<Press>> FPresses;
+    std::vector<Press> FReadable;
+    QStringList FLeftOut;
 };
 
 } // namespace tolvane

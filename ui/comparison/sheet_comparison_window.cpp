@@ -276,6 +276,9 @@ void SheetComparisonWindow::createControls() {
                               pricesControl("OpenPrices"),
                               pricesControl("SavePrices"),
                               pricesControl("ExamplePrices"),
+                              pricesControl("RestorePrices"),
+                              pricesControl("ChargeOn"),
+                              pricesControl("SpoilageBasis"),
                               FExtras,
                               FAddExtra,
                               FRemoveExtra,
@@ -623,10 +626,13 @@ void SheetComparisonWindow::recompute() {
     if (reading.Job) {
         reading.Job->Printing = printingJob(&extrasProblem);
         reading.Job->ExtrasUnreadable = !extrasProblem.isEmpty();
-        if (const auto presses = FPrices->presses()) {
-            reading.Job->Presses = *presses;
-        } else {
-            pricesProblem = QStringLiteral("印刷价格表有无法读取的数");
+        // A press that cannot be read is left out, named, and the others
+        // price the rows.
+        reading.Job->Presses = FPrices->readablePresses();
+        reading.Job->Printing->Conventions = FPrices->conventions();
+        if (!FPrices->leftOut().isEmpty()) {
+            pricesProblem =
+                FPrices->leftOut().join(QStringLiteral("；")) + QStringLiteral("，未参加比较");
         }
         if (reading.Job->Presses.empty() && pricesProblem.isEmpty()) {
             pricesProblem = QStringLiteral("印刷价格表是空的");
@@ -707,6 +713,11 @@ void SheetComparisonWindow::recompute() {
         FStatus->setText(FBlocked +
                          QStringLiteral("。其他、合计、每件合计待更正，不能复制、导出或做报价单；"
                                         "各行仍按其余费用排列（其他费用每种纸都一样）。") +
+                         even + searching);
+    } else if (RanksByTotal(*reading.Job) && !FPrices->leftOut().isEmpty()) {
+        FStatus->setText(QStringLiteral("印刷价格不全（%1）：按每件合计从低到高排列，"
+                                        "只用其余的机器；无合适机器和放不下的排在最后。")
+                             .arg(pricesProblem) +
                          even + searching);
     } else if (RanksByTotal(*reading.Job)) {
         FStatus->setText(QStringLiteral("按每件合计（纸张＋印刷＋印版＋其他）从低到高排列，"
