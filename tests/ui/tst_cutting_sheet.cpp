@@ -758,6 +758,43 @@ class CuttingSheetTest : public QObject {
             QStringLiteral("第1块：距左边5起每5一刀，238列；距上边5起每5一刀，177行")));
     }
 
+    // The hint trades work for pieces: the sheet of either plan of 88 x 63
+    // with 2 mm bleed on 787 x 546 gives both plans' work and what the
+    // hint's costs more, as the core reckons them.
+    void eitherPlansSheetSaysTheHintsPriceInWork() {
+        const LayoutInputs in = enter({"787", "546", "88", "63", "2", "0", "0"});
+        const CutProgram own = MakeCutProgram(sheetFor(in, false));
+        const CutProgram other = MakeCutProgram(sheetFor(in, true));
+        const std::int64_t more = sheetFor(in, true).Count - sheetFor(in, false).Count;
+        QVERIFY(more > 0);
+        QVERIFY(other.Strokes > own.Strokes);
+        const auto totals = [](const CutProgram& p) {
+            return QStringLiteral("刀数%1规距设定%2次转向%3次调头%4次")
+                .arg(p.Strokes)
+                .arg(p.Settings)
+                .arg(p.QuarterTurns)
+                .arg(p.EndForEndTurns);
+        };
+        const QString price = withoutSpaces(
+            QStringLiteral("另一种切法") + QString::fromStdString(ExtraWorkText(more, own, other)));
+        QVERIFY(price.startsWith(QStringLiteral("另一种切法多%1张，多%2刀")
+                                     .arg(more)
+                                     .arg(other.Strokes - own.Strokes)));
+        for (const bool guillotine : {false, true}) {
+            if (guillotine) {
+                QTest::mouseClick(window->form->GuillotineHint, Qt::LeftButton);
+                QVERIFY(window->form->showingGuillotine());
+            }
+            const QString pdf = folder->filePath(QStringLiteral("work%1.pdf").arg(guillotine));
+            dialogs.pdfAnswer = pdf;
+            chooseFromMenu("ExportCuttingSheetPdf");
+            const QString text = withoutSpaces(pdfText(pdf));
+            QVERIFY2(text.contains(QStringLiteral("原切法：") + totals(own)), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("另一种切法：") + totals(other)), qPrintable(text));
+            QVERIFY2(text.contains(price), qPrintable(text));
+        }
+    }
+
     // The spacer is for settings the back gauge cannot reach, below 30 mm,
     // never for one of exactly 30: 90 x 30 with grippers of 10 and 5 on
     // 1194 x 889 keys one.
