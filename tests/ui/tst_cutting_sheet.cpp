@@ -1033,7 +1033,7 @@ class CuttingSheetTest : public QObject {
             bool guillotine;
         } rows[] = {
             {"the defaults", "1194 889 285 210 0 0 0", false},
-            {"the defaults typed the other way round: turned blocks", "1194 889 210 285 0 0 0",
+            {"the defaults typed the other way round: no block turned", "1194 889 210 285 0 0 0",
              false},
             {"210 x 297 on 1092 x 787, bleed 3, gripper 10", "1092 787 210 297 3 10 0", false},
             {"the hint's plan of 88 x 63, bleed 2", "787 546 88 63 2 0 0", true},
