@@ -48,9 +48,11 @@ struct CutBlockSheet {
     std::vector<CutBlock> Blocks; // empty when nothing fits
 };
 
-// The cut blocks of `sheet`, laid out for the job `in` (the piece as typed
-// and its bleed). A block whose pieces lie the other way round on the sheet
-// is turned: its x runs up the sheet and its y to the left. Square pieces
+// The cut blocks of `sheet`, laid out for the job `in` (the piece and its
+// bleed). The cells are the piece as the first block lies it, and every
+// block lying its pieces so has the identity transform, moved to its place;
+// a block whose pieces lie the other way round is turned a quarter about its
+// own origin: its x runs up the sheet and its y to the left. Square pieces
 // are never turned. Raises nothing.
 CutBlockSheet MakeCutBlocks(const CuttingSheet& sheet, const LayoutInputs& in);
 

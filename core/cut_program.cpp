@@ -270,6 +270,10 @@ class Programmer {
         }
         if (program.CutCount > MostListedCuts) {
             program.Listed = false;
+            program.Strokes = std::int64_t(separation);
+            for (const auto& [stock, index] : blocks) {
+                program.Strokes += countBlockStrokes(stock, index);
+            }
             FCuts.clear();
             return program;
         }
@@ -420,10 +424,23 @@ class Programmer {
                 whole.push_back(std::int32_t(i));
                 continue;
             }
-            // Part of a block: its strips, numbered from the gripper side.
+            // Part of a block: its strips, numbered from the gripper side,
+            // with their count when the stock still holds several, so that
+            // one stock of five strips never reads like five stocks. A block
+            // of a single strip is that strip: it keeps the block's name.
             const bool columns = FPlans[i].Strips == CutAxis::X;
+            const std::int32_t from = columns ? c0 : r0;
+            const std::int32_t to = columns ? c1 : r1;
+            if ((columns ? b.Columns : b.Rows) == 1 && FSheet.Blocks.size() > 1) {
+                parts.push_back(FBlockNames[i]);
+                continue;
+            }
             const std::string prefix = FSheet.Blocks.size() > 1 ? FBlockNames[i] : std::string();
-            parts.push_back(prefix + (columns ? numbered(c0, c1, "条") : numbered(r0, r1, "条")));
+            std::string strips = prefix + numbered(from, to, "条");
+            if (to > from) {
+                strips += "（" + IntToStr(to - from + 1) + " 条）";
+            }
+            parts.push_back(strips);
         }
         if (parts.empty() && whole.size() == FSheet.Blocks.size()) {
             return "整张";
@@ -665,6 +682,23 @@ class Programmer {
             nearSide(trimmedExtent(b, FSheet.Bleed).Box, plan.Strips) + pitch - 2 * FSheet.Bleed);
         return std::int64_t(stripCuts.size()) +
                std::int64_t(strips) * std::int64_t(edgesInside(strip, pieces).size());
+    }
+
+    // About how many strokes a block takes with its present plan: each
+    // strip parted in a stroke of its own, then each setting of a strip's
+    // pieces over as many strips as lie side by side under the knife.
+    std::int64_t countBlockStrokes(const Stock& stock, std::int32_t index) const {
+        const BlockPlan& plan = FPlans[std::size_t(index)];
+        const std::int64_t stripCuts = std::int64_t(edgesInside(stock.Rect, plan.Strips).size());
+        const std::int64_t strips = std::int64_t(spans(stock.Rect, plan.Strips).size());
+        const std::int64_t cuts = countBlock(stock, index) - stripCuts;
+        if (strips == 0 || cuts == 0) {
+            return stripCuts;
+        }
+        const SheetBlock& b = FSheet.Blocks[std::size_t(index)];
+        const std::int64_t pitch = plan.Strips == CutAxis::X ? b.PieceWidth : b.PieceHeight;
+        const std::int64_t beside = std::max<std::int64_t>(1, FRoom / std::max<std::int64_t>(1, pitch));
+        return stripCuts + cuts / strips * ((strips + beside - 1) / beside);
     }
 
     // A member of a stack: a stock fed along `Axis` into pieces of one
@@ -1067,9 +1101,45 @@ std::optional<GuillotineLayout> CuttersGuillotineLayout(const LayoutInputs& in,
     return lightest(in, s, *layouts);
 }
 
+std::string ExtraWorkText(std::int64_t extraPieces, const CutProgram& base,
+                          const CutProgram& other) {
+    const auto said = [](std::int64_t difference, const char* unit) {
+        return (difference > 0 ? "多 " : "少 ") + IntToStr(difference > 0 ? difference : -difference) +
+               unit;
+    };
+    std::string text = extraPieces != 0 ? said(extraPieces, " 张") : std::string();
+    // The work: strokes, then turns, "多" said once for a run of the same sign.
+    std::string work;
+    int sign = 0;
+    const auto add = [&](std::int64_t difference, const char* unit) {
+        if (difference == 0) {
+            return;
+        }
+        const int own = difference > 0 ? 1 : -1;
+        if (work.empty()) {
+            work = said(difference, unit);
+        } else {
+            work += "、" + (own == sign ? IntToStr(difference > 0 ? difference : -difference) + unit
+                                       : said(difference, unit));
+        }
+        sign = own;
+    };
+    if (base.Strokes > 0 && other.Strokes > 0) {
+        add(other.Strokes - base.Strokes, " 刀");
+    }
+    if (base.Listed && other.Listed) {
+        add(other.QuarterTurns + other.EndForEndTurns - base.QuarterTurns - base.EndForEndTurns,
+            " 次转向");
+    }
+    if (!work.empty()) {
+        text += (text.empty() ? "" : "，") + work;
+    }
+    return text;
+}
+
 std::string CutProgramCsv(const CutProgram& program) {
     std::string text =
-        "step,x0,y0,x1,y1,axis,position,back_gauge,turned,stock,gauge_edge,end_for_end\r\n";
+        "step,x0,y0,x1,y1,axis,position,back_gauge,turned,stock,gauge_edge,end_for_end,stroke\r\n";
     for (const Cut& c : program.Cuts) {
         std::string line;
         for (const std::int64_t n :
@@ -1084,6 +1154,7 @@ std::string CutProgramCsv(const CutProgram& program) {
         appendField(line, c.StockName);
         appendField(line, edgeName(c.AgainstGauge));
         appendField(line, c.EndForEnd ? "1" : "0");
+        appendField(line, IntToStr(c.Stroke));
         text += line + "\r\n";
     }
     return text;

@@ -83,7 +83,9 @@ struct CutProgram {
     std::int64_t CutCount = 0;
     // Of a listed program: strokes of the knife; settings keyed (runs of
     // consecutive cuts on one axis at one setting); strokes before which
-    // stock is turned a quarter, and end for end.
+    // stock is turned a quarter, and end for end. Of a program too long to
+    // list, Strokes alone, reckoned from each block's strips and settings
+    // with as many strips side by side as the knife takes.
     std::int64_t Strokes = 0;
     std::int64_t Settings = 0;
     std::int64_t QuarterTurns = 0;
@@ -104,10 +106,12 @@ CutProgram MakeCutProgram(const CuttingSheet& sheet);
 
 // Of the layouts of the most pieces and fewest blocks that the search
 // offers for the usable area and bled piece of `in` (EqualGuillotineLayouts,
-// at most LayoutsWeighed), the one whose program keys the fewest settings,
-// then turns stock the fewest times, then takes the fewest strokes and
-// cuts; of equals, the search's own best. The second gives up (none) once
-// `stop` is seen set. Raise nothing.
+// at most LayoutsWeighed), the one whose program takes the fewest strokes
+// and turns together (each is the operator's work), then keys the fewest
+// settings, then cuts the fewest stocks; of equals, the search's own best,
+// the first. Layouts of more than a few hundred cuts are not weighed: the
+// search's own stands. The second gives up (none) once `stop` is seen set.
+// Raise nothing.
 inline constexpr std::size_t LayoutsWeighed = 8;
 GuillotineLayout CuttersGuillotineLayout(const LayoutInputs& in);
 std::optional<GuillotineLayout> CuttersGuillotineLayout(const LayoutInputs& in,
@@ -118,10 +122,19 @@ std::optional<GuillotineLayout> CuttersGuillotineLayout(const LayoutInputs& in,
 // least as long as its longer side.
 std::int32_t StackRoom(const CuttingSheet& sheet);
 
+// What one plan costs the operator beyond another, for the estimator who
+// chooses between them: "多 4 张，多 20 刀、15 次转向". Pieces, strokes and
+// turns (quarter and end for end together) each say 多 or 少 where they
+// differ, and a figure that does not differ is left out; settings are not
+// said, both plans' totals stand beside the line. Empty when neither
+// program is listed and the pieces are alike. Raises nothing.
+std::string ExtraWorkText(std::int64_t extraPieces, const CutProgram& base,
+                          const CutProgram& other);
+
 // The program as CSV for cutting software and spreadsheets: UTF-8 without a
 // byte-order mark, lines ended by CR LF, the header row
-// "step,x0,y0,x1,y1,axis,position,back_gauge,turned,stock,gauge_edge,end_for_end",
-// then one row per cut. x1 and y1 are the stock's right and bottom edges,
+// "step,x0,y0,x1,y1,axis,position,back_gauge,turned,stock,gauge_edge,end_for_end,stroke",
+// then one row per cut; the cuts of one stroke share its number. x1 and y1 are the stock's right and bottom edges,
 // axis is X or Y, turned and end_for_end are 1 or 0, gauge_edge is left,
 // right, top or bottom. Raises nothing.
 std::string CutProgramCsv(const CutProgram& program);

@@ -231,4 +231,38 @@ inline Outcome replayCuts(const CuttingSheet& sheet, const std::vector<Cut>& cut
     return outcome;
 }
 
+// What stands against reading the program one stroke to a row: a stroke's
+// cuts not listed together, two settings in one stroke, a stroke count that
+// is not the strokes listed, or two stocks of one stroke under one name.
+// Empty when the program reads right.
+inline std::string strokeFault(const CutProgram& program) {
+    std::int64_t strokes = 0;
+    const Cut* previous = nullptr;
+    std::vector<std::string> names;
+    for (const Cut& c : program.Cuts) {
+        const std::string at = "step " + std::to_string(c.Step) + ": ";
+        if (previous == nullptr || c.Stroke != previous->Stroke) {
+            if (c.Stroke != (previous == nullptr ? 1 : previous->Stroke + 1)) {
+                return at + "stroke " + std::to_string(c.Stroke) + " out of order";
+            }
+            ++strokes;
+            names.clear();
+        } else if (c.BackGauge != previous->BackGauge) {
+            return at + "a second setting in stroke " + std::to_string(c.Stroke);
+        }
+        for (const std::string& name : names) {
+            if (name == c.StockName) {
+                return at + "two stocks named " + name + " in one stroke";
+            }
+        }
+        names.push_back(c.StockName);
+        previous = &c;
+    }
+    if (strokes != program.Strokes) {
+        return std::to_string(strokes) + " strokes listed, " + std::to_string(program.Strokes) +
+               " counted";
+    }
+    return {};
+}
+
 } // namespace tolvane::replay

@@ -47,10 +47,15 @@ bool isTurned(const CutBlock& block) {
         const auto whole = [&trouble](double points) {
             return blocks::wholeMillimetres(points, trouble);
         };
-        if (b.Columns < 1 || b.Rows < 1 || whole(b.Width / b.Columns) != in.PA + 2 * in.BL ||
-            whole(b.Height / b.Rows) != in.PB + 2 * in.BL || whole(b.ElementWidth) != in.PA ||
-            whole(b.ElementHeight) != in.PB || !trouble.empty()) {
-            return ::testing::AssertionFailure() << b.Name << " cells are not the piece as typed";
+        // The cells are the piece as the first block lies it, alike in all.
+        const CutBlock& first = blocks.Blocks.front();
+        const bool across = whole(first.ElementWidth) != in.PA;
+        const std::int32_t pa = across ? in.PB : in.PA;
+        const std::int32_t pb = across ? in.PA : in.PB;
+        if (b.Columns < 1 || b.Rows < 1 || whole(b.Width / b.Columns) != pa + 2 * in.BL ||
+            whole(b.Height / b.Rows) != pb + 2 * in.BL || whole(b.ElementWidth) != pa ||
+            whole(b.ElementHeight) != pb || !trouble.empty()) {
+            return ::testing::AssertionFailure() << b.Name << " cells are not the piece";
         }
     }
     return ::testing::AssertionSuccess();
@@ -84,8 +89,9 @@ bool isTurned(const CutBlock& block) {
 } // namespace
 
 TEST(CutBlocksTest, EveryNamedLayoutRebuildsItsPieces) {
-    // How the blocks' pieces lie against the typed length.
-    enum class Lie { Along, Across, Both };
+    // How the blocks' pieces lie against the first block's: a sheet of one
+    // way turns no block, however the piece was typed.
+    enum class Lie { Along, Both };
     struct Case {
         const char* name;
         LayoutInputs in;
@@ -94,7 +100,7 @@ TEST(CutBlocksTest, EveryNamedLayoutRebuildsItsPieces) {
     };
     const Case cases[] = {
         {"the defaults", {1194, 889, 285, 210, 0, 0, 0}, false, Lie::Along},
-        {"the defaults typed 210 x 285", {1194, 889, 210, 285, 0, 0, 0}, false, Lie::Across},
+        {"the defaults typed 210 x 285", {1194, 889, 210, 285, 0, 0, 0}, false, Lie::Along},
         {"210 x 297, bleed 3, gripper 10", {1092, 787, 210, 297, 3, 10, 0}, false, Lie::Along},
         {"hint: 88 x 63 on 787 x 546, bleed 2", {787, 546, 88, 63, 2, 0, 0}, true, Lie::Both},
         {"hint: 116 x 207, grippers 15 10", {1194, 889, 116, 207, 2, 15, 10}, true, Lie::Both},
@@ -109,8 +115,16 @@ TEST(CutBlocksTest, EveryNamedLayoutRebuildsItsPieces) {
         EXPECT_TRUE(rebuildsItsPieces(sheet, c.in)) << c.name;
         const CutBlockSheet blocks = MakeCutBlocks(sheet, c.in);
         const auto turned = std::count_if(blocks.Blocks.begin(), blocks.Blocks.end(), isTurned);
-        EXPECT_EQ(turned > 0, c.lie != Lie::Along) << c.name;
-        EXPECT_EQ(turned < std::ssize(blocks.Blocks), c.lie != Lie::Across) << c.name;
+        EXPECT_EQ(turned > 0, c.lie == Lie::Both) << c.name;
+        EXPECT_FALSE(isTurned(blocks.Blocks.front())) << c.name;
+        // The identity, moved to the block's corner: (0, 0) is its lower left.
+        const CutBlock& first = blocks.Blocks.front();
+        const SheetBlock& placed = sheet.Blocks.front();
+        EXPECT_EQ(first.Transform,
+                  (std::array<double, 6>{1, 0, 0, 1, MillimetresToPoints(placed.Left),
+                                         MillimetresToPoints(sheet.SheetWidth - placed.Top -
+                                                             placed.Rows * placed.PieceHeight)}))
+            << c.name;
     }
 }
 

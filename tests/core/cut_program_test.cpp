@@ -7,6 +7,7 @@
 #include "cutting_sheet.h"
 #include "guillotine.h"
 #include "layout.h"
+#include "layout_gain.h"
 #include "numeric.h"
 
 #include <gtest/gtest.h>
@@ -102,8 +103,8 @@ TEST(CutProgramTest, DefaultsAreMeasuredFromTheSheetsEdges) {
     const std::vector<std::string> expected = {
         "整张 Y840 840T",
         "整张 Y630 630T",
-        "第 1–3 条 Y420 420T",
-        "第 1–2 条 Y210 210T",
+        "第 1–3 条（3 条） Y420 420T",
+        "第 1–2 条（2 条） Y210 210T",
         "第 4 条 X1140 1140L turned",
         "第 3 条 X1140 1140L turned",
         "第 2 条 X1140 1140L turned",
@@ -208,21 +209,21 @@ TEST(CutProgramTest, StockNames) {
     const Case cases[] = {
         {"one block",
          arrangement({1194, 889, 285, 210, 0, 0, 0}),
-         {"整张", "第 1–3 条", "第 1–2 条", "第 4 条", "第 3 条", "第 2 条", "第 1 条"}},
+         {"整张", "第 1–3 条（3 条）", "第 1–2 条（2 条）", "第 4 条", "第 3 条", "第 2 条", "第 1 条"}},
         {"blocks one above the other",
          arrangement({1194, 889, 225, 180, 0, 0, 0}),
-         {"整张", "下块", "下块第 1–4 条", "下块第 1–3 条", "上块", "下块第 1–2 条",
-          "上块第 1–2 条", "上块第 3 条", "上块第 2 条", "上块第 1 条"}},
+         {"整张", "下块", "下块第 1–4 条（4 条）", "下块第 1–3 条（3 条）", "上块", "下块第 1–2 条（2 条）",
+          "上块第 1–2 条（2 条）", "上块第 3 条", "上块第 2 条", "上块第 1 条"}},
         {"blocks side by side",
          arrangement({1194, 889, 240, 170, 0, 0, 0}),
-         {"整张", "左块", "右块", "左块第 1–3 条", "左块第 1–2 条", "右块第 1–2 条", "左块第 4 条",
+         {"整张", "左块", "右块", "左块第 1–3 条（3 条）", "左块第 1–2 条（2 条）", "右块第 1–2 条（2 条）", "左块第 4 条",
           "左块第 3 条", "左块第 2 条", "左块第 1 条"}},
         {"the hint's four blocks",
          guillotine(BusinessCards),
-         {"整张", "第 2–4 块", "第 3–4 块", "第 4 块", "第 1 块", "第 1 块第 2–19 条"}},
+         {"整张", "第 2–4 块", "第 3–4 块", "第 4 块", "第 1 块", "第 1 块第 2–19 条（18 条）"}},
         {"116 x 207 bleed 2, grippers 15 and 10: no 整张 once a column is off",
          guillotine({1194, 889, 116, 207, 2, 15, 10}),
-         {"整张", "第 2–4 块", "第 3–4 块", "第 4 块", "第 2 块", "第 4 块第 1–6 条"}},
+         {"整张", "第 2–4 块", "第 3–4 块", "第 4 块", "第 2 块", "第 4 块第 1–6 条（6 条）"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> names;
@@ -413,17 +414,20 @@ TEST(CutProgramTest, Csv) {
     EXPECT_EQ(start, csv.size()) << "the last line ends in CR LF";
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[0],
-              "step,x0,y0,x1,y1,axis,position,back_gauge,turned,stock,gauge_edge,end_for_end");
-    EXPECT_EQ(lines[1], "1,0,0,1194,889,Y,840,840,0,整张,top,0");
-    EXPECT_EQ(lines[5], "5,0,630,1194,840,X,1140,1140,1,第 4 条,left,0");
-    EXPECT_EQ(lines[20], "20,0,0,570,210,X,285,285,0,第 1 条,left,0");
+              "step,x0,y0,x1,y1,axis,position,back_gauge,turned,stock,gauge_edge,end_for_end,"
+              "stroke");
+    EXPECT_EQ(lines[1], "1,0,0,1194,889,Y,840,840,0,整张,top,0,1");
+    EXPECT_EQ(lines[5], "5,0,630,1194,840,X,1140,1140,1,第 4 条,left,0,5");
+    // The four strips lie side by side under one stroke at each setting.
+    EXPECT_EQ(lines[17], "17,0,630,570,840,X,285,285,0,第 4 条,left,0,8");
+    EXPECT_EQ(lines[20], "20,0,0,570,210,X,285,285,0,第 1 条,left,0,8");
 
     // The gripper strip cut off with the bottom edge at the gauge, then the
     // sheet turned end for end.
     const std::string grippers =
         CutProgramCsv(MakeCutProgram(arrangement({1194, 889, 285, 210, 3, 10, 20})));
-    EXPECT_NE(grippers.find("\r\n1,0,0,1194,889,Y,23,866,0,整张,bottom,0\r\n"
-                            "2,0,23,1194,889,Y,881,858,0,整张,top,1\r\n"),
+    EXPECT_NE(grippers.find("\r\n1,0,0,1194,889,Y,23,866,0,整张,bottom,0,1\r\n"
+                            "2,0,23,1194,889,Y,881,858,0,整张,top,1,2\r\n"),
               std::string::npos);
 
     CutProgram odd;
@@ -435,9 +439,10 @@ TEST(CutProgramTest, Csv) {
     c.Position = 60;
     c.BackGauge = 40;
     c.AgainstGauge = StockEdge::Right;
+    c.Stroke = 1;
     odd.Cuts.push_back(c);
     EXPECT_EQ(CutProgramCsv(odd).substr(CutProgramCsv(odd).find("\r\n") + 2),
-              "1,0,0,100,50,X,60,40,0,\"a, \"\"b\"\"\",right,0\r\n");
+              "1,0,0,100,50,X,60,40,0,\"a, \"\"b\"\"\",right,0,1\r\n");
 }
 
 // What the operator pays on named jobs, against what a good operator needs:
@@ -558,4 +563,79 @@ TEST(CutProgramTest, TheHintOffersTheLayoutOfLeastWork) {
         lighter += offeredWork < fewestWork;
     }
     EXPECT_GT(lighter, 0);
+}
+
+// The hint's plans of the jobs where one stroke used to be printed over
+// several rows: every stroke's cuts are listed together at one setting, and
+// the settings keyed stay where they were.
+TEST(CutProgramTest, NamedHintPlansListEachStrokeTogether) {
+    struct Case {
+        const char* name;
+        LayoutInputs in;
+        std::int64_t settings; // at most; 0 where only the strokes are checked
+    };
+    const Case cases[] = {
+        {"88 x 63 bleed 2 on 787 x 546", {787, 546, 88, 63, 2, 0, 0}, 39},
+        {"116 x 207 bleed 2, grippers 15 and 10", {1194, 889, 116, 207, 2, 15, 10}, 32},
+        {"20 x 37 bleed 2, grippers 15 and 7 on 949 x 816", {949, 816, 20, 37, 2, 15, 7}, 0},
+        {"93 x 159 bleed 4, grippers 15 and 15 on 1156 x 623",
+         {1156, 623, 93, 159, 4, 15, 15},
+         0},
+    };
+    for (const Case& c : cases) {
+        const CutProgram program =
+            MakeCutProgram(GuillotineCuttingSheet(c.in, CuttersGuillotineLayout(c.in)));
+        ASSERT_TRUE(program.Listed) << c.name;
+        EXPECT_EQ(replay::strokeFault(program), "") << c.name;
+        if (c.settings > 0) {
+            EXPECT_LE(program.Settings, c.settings) << c.name;
+        }
+    }
+}
+
+// Of equal layouts that weigh alike for the cutter, the search's own is
+// offered: 295 x 191 with 2 mm bleed and grippers of 1 and 10 on 537 x 533
+// has several, and the last of them is another.
+TEST(CutProgramTest, OfLayoutsThatWeighAlikeTheSearchsOwn) {
+    const LayoutInputs in{537, 533, 295, 191, 2, 1, 10};
+    const GuillotineSizes s = GuillotineSizesOf(in);
+    const std::vector<GuillotineLayout> equal =
+        EqualGuillotineLayouts(s.L, s.W, s.a, s.b, LayoutsWeighed);
+    ASSERT_GT(equal.size(), 1u);
+    ASSERT_NE(equal.front().Blocks, equal.back().Blocks);
+    const GuillotineLayout offered = CuttersGuillotineLayout(in);
+    EXPECT_EQ(offered.Tree, equal.front().Tree);
+    EXPECT_EQ(offered.Blocks, equal.front().Blocks);
+}
+
+// What the hint's plan costs beyond the page's, as the estimator reads it:
+// each figure once, "多" or "少" said where the sign changes, and nothing
+// for what is alike.
+TEST(CutProgramTest, ExtraWorkText) {
+    const auto program = [](std::int64_t strokes, std::int64_t quarter, std::int64_t half,
+                            bool listed = true) {
+        CutProgram p;
+        p.Listed = listed;
+        p.Strokes = strokes;
+        p.QuarterTurns = quarter;
+        p.EndForEndTurns = half;
+        return p;
+    };
+    struct Case {
+        std::int64_t pieces;
+        CutProgram base;
+        CutProgram other;
+        std::string text;
+    };
+    const Case cases[] = {
+        {4, program(32, 3, 0), program(52, 15, 3), "多 4 张，多 20 刀、15 次转向"},
+        {4, program(32, 3, 0), program(52, 1, 0), "多 4 张，多 20 刀、少 2 次转向"},
+        {3, program(42, 2, 1), program(42, 4, 1), "多 3 张，多 2 次转向"},
+        {1, program(40, 2, 0), program(40, 1, 1), "多 1 张"},
+        {2, program(40, 2, 0), program(120, 0, 0, false), "多 2 张，多 80 刀"},
+        {0, program(0, 0, 0), program(0, 0, 0), ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExtraWorkText(c.pieces, c.base, c.other), c.text) << c.text;
+    }
 }

@@ -206,6 +206,7 @@ TEST(CutReplayTest, NamedJobsReplayToTheirPieces) {
         ASSERT_TRUE(program.Listed) << c.name;
         const replay::Outcome outcome = replay::replayCuts(sheet, program.Cuts);
         EXPECT_TRUE(outcome.ok()) << c.name << ": " << outcome.Failure;
+        EXPECT_EQ(replay::strokeFault(program), "") << c.name;
         EXPECT_EQ(outcome.Pieces, resultCount) << c.name;
         if (c.uncut) {
             // A sheet edge is never a cut.
@@ -317,6 +318,7 @@ TEST(CutReplayTest, RandomJobsReplayToTheirPieces) {
             const replay::Outcome outcome = replay::replayCuts(sheet, program.Cuts);
             ASSERT_TRUE(outcome.ok()) << (kind == 0 ? "search " : "guillotine ") << describe(in)
                                       << ": " << outcome.Failure;
+            ASSERT_EQ(replay::strokeFault(program), "") << describe(in);
             ASSERT_EQ(outcome.Pieces, count) << describe(in);
             ++(kind == 0 ? arrangements : guillotines);
         }

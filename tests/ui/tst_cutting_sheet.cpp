@@ -138,11 +138,11 @@ bool named(const QString& stocks, const QString& name) {
 QString readBack(const QString& text, const CutProgram& program) {
     static const QRegularExpression row(QStringLiteral(
         "(?<![\\d–])(\\d+)(?:–(\\d+))?\\s*"
-        "((?:\\+\\s*)?(?:整张|同上|[上下左右]块|第[\\s\\d–]+块|第[\\s\\d–]+条)"
-        "(?:整张|[上下左右]块|第[\\s\\d–]+块|第[\\s\\d–]+条|\\+|\\s)*?)\\s*"
+        "((?:\\+\\s*)?(?:整张|同上|[上下左右]块|第[\\s\\d–]+块|第[\\s\\d–]+条(?:（[\\s\\d]+条）)?)"
+        "(?:整张|[上下左右]块|第[\\s\\d–]+块|第[\\s\\d–]+条(?:（[\\s\\d]+条）)?|\\+|\\s)*?)\\s*"
         "(?:距(左|上)边)?\\s*(?:(\\d+)\\s+)?(\\d+)"
         "(?:\\s*×\\s*(\\d+)(?:/(\\d+)\\s*刀)?)?\\s*([上下左右]边|[上下左右](?:/[上下左右])+)"
-        "(\\s*转90°)?(\\s*调头)?"));
+        "((?:\\s*(?:\\d+\\s*[条块])?(?:转90°)?(?:调头)?)(?:\\s*\\+\\s*\\d+\\s*[条块](?:转90°)?(?:调头)?)*)"));
     const QString edges[] = {QStringLiteral("左边"), QStringLiteral("右边"), QStringLiteral("上边"),
                              QStringLiteral("下边")};
     // Read in the order the page drew it, each row is a line of its own;
@@ -159,6 +159,7 @@ QString readBack(const QString& text, const CutProgram& program) {
         }
     }
     int next = 1;
+    std::int64_t strokes = 0;
     for (const QRegularExpressionMatch& m : rows) {
         const int first = m.captured(1).toInt();
         const int last = m.captured(2).isEmpty() ? first : m.captured(2).toInt();
@@ -171,6 +172,35 @@ QString readBack(const QString& text, const CutProgram& program) {
         if (times != last - first + 1) {
             return where + QStringLiteral("says × %1").arg(times);
         }
+        // One row is one whole stroke.
+        const std::int32_t stroke = program.Cuts[std::size_t(first - 1)].Stroke;
+        if (program.Cuts[std::size_t(last - 1)].Stroke != stroke ||
+            (first > 1 && program.Cuts[std::size_t(first - 2)].Stroke == stroke) ||
+            (last < int(program.Cuts.size()) && program.Cuts[std::size_t(last)].Stroke == stroke)) {
+            return where + QStringLiteral("is not one stroke");
+        }
+        ++strokes;
+        // The turns: one for every stock, or how many take each.
+        const QString turns = withoutSpaces(m.captured(10));
+        QMap<QString, int> told;
+        if (turns.contains(QLatin1Char('+'))) {
+            static const QRegularExpression part(QStringLiteral("^(\\d+)[条块](.*)$"));
+            for (const QString& p : turns.split(QLatin1Char('+'))) {
+                const QRegularExpressionMatch pm = part.match(p);
+                told[pm.captured(2)] += pm.captured(1).toInt();
+            }
+        } else {
+            told[turns] = last - first + 1;
+        }
+        QMap<QString, int> taken;
+        for (int k = first; k <= last; ++k) {
+            const Cut& c = program.Cuts[std::size_t(k - 1)];
+            taken[QString(c.Turned ? QStringLiteral("转90°") : QString()) +
+                  (c.EndForEnd ? QStringLiteral("调头") : QString())] += 1;
+        }
+        if (told != taken) {
+            return where + QStringLiteral("says the turns %1").arg(m.captured(10));
+        }
         for (int k = first; k <= last; ++k) {
             const Cut& c = program.Cuts[std::size_t(k - 1)];
             const int edge = c.AgainstGauge == StockEdge::Left    ? 0
@@ -181,7 +211,6 @@ QString readBack(const QString& text, const CutProgram& program) {
             if (m.captured(6).toInt() != c.BackGauge ||
                 (m.captured(9) != edges[edge] &&
                  !m.captured(9).split(QLatin1Char('/')).contains(edges[edge].left(1))) ||
-                m.captured(10).isEmpty() == c.Turned || m.captured(11).isEmpty() == c.EndForEnd ||
                 !(named(m.captured(3), QString::fromStdString(c.StockName))) ||
                 (knifeShown &&
                  (m.captured(5).toInt() != c.Position ||
@@ -197,6 +226,9 @@ QString readBack(const QString& text, const CutProgram& program) {
     }
     if (next != int(program.Cuts.size()) + 1) {
         return QStringLiteral("%1 of %2 steps printed").arg(next - 1).arg(program.Cuts.size());
+    }
+    if (strokes != program.Strokes) {
+        return QStringLiteral("%1 rows for %2 strokes").arg(strokes).arg(program.Strokes);
     }
     return {};
 }
@@ -283,6 +315,7 @@ std::vector<Cut> csvCuts(const QByteArray& bytes, QString* trouble) {
                          : edge == QStringLiteral("top")   ? StockEdge::Top
                                                            : StockEdge::Bottom;
         c.StockName = field("stock").toStdString();
+        c.Stroke = field("stroke").toInt();
         cuts.push_back(c);
     }
     return cuts;
@@ -658,12 +691,18 @@ class CuttingSheetTest : public QObject {
         const QByteArray bytes = file.readAll();
         QVERIFY2(!bytes.startsWith("\xEF\xBB\xBF"), "no byte-order mark");
         QVERIFY(bytes.startsWith(
-            "step,x0,y0,x1,y1,axis,position,back_gauge,turned,stock,gauge_edge,end_for_end\r\n"));
+            "step,x0,y0,x1,y1,axis,position,back_gauge,turned,stock,gauge_edge,end_for_end,"
+            "stroke\r\n"));
         QString trouble;
         const std::vector<Cut> cuts = csvCuts(bytes, &trouble);
         QVERIFY2(trouble.isEmpty(), qPrintable(trouble));
         const CuttingSheet sheet = sheetFor(in, true);
         QCOMPARE(std::int64_t(cuts.size()), MakeCutProgram(sheet).CutCount);
+        // The stroke column groups the rows as the program's strokes do.
+        CutProgram read;
+        read.Cuts = cuts;
+        read.Strokes = MakeCutProgram(sheet).Strokes;
+        QCOMPARE(QString::fromStdString(replay::strokeFault(read)), QString());
         const replay::Outcome outcome = replay::replayCuts(sheet, cuts);
         QVERIFY2(outcome.ok(), outcome.Failure.c_str());
         QCOMPARE(outcome.Pieces, std::int64_t(181));
@@ -684,15 +723,18 @@ class CuttingSheetTest : public QObject {
         dialogs.pdfAnswer = pdf;
         chooseFromMenu("ExportCuttingSheetPdf");
         const QString text = withoutSpaces(pdfText(pdf));
-        QVERIFY2(text.contains(QStringLiteral("本版共需99999999刀，多于5000刀，")),
+        // 刀 counts strokes: each of the 9,999 settings across the strips
+        // takes all 10,000 of them side by side, and so does each along.
+        QVERIFY2(text.contains(QStringLiteral("本版约需19998刀（逐料裁切99999999次），")),
                  qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("刀序不逐刀列出，也不能导出刀序CSV。")));
+        QVERIFY(text.contains(QStringLiteral("多于5000次，刀序不逐刀列出，")));
+        QVERIFY(text.contains(QStringLiteral("也不能导出刀序CSV。")));
         QVERIFY(text.contains(QStringLiteral("上边刀位多于300个，图上不画刀线。")));
         QVERIFY(text.contains(QStringLiteral("右侧废边：无")));
         // What to go by instead of a table that is not there.
         QVERIFY(text.contains(QStringLiteral("请按刀距裁切：")));
         QVERIFY(text.contains(
-            QStringLiteral("第1块：距左边0起每1一刀，10000列；距上边0起每1一刀，10000行")));
+            QStringLiteral("第1块：距左边1起每1一刀，10000列；距上边1起每1一刀，10000行")));
 
         chooseFromMenu("ExportCutProgramCsv");
         QVERIFY(dialogs.csvSuggestions.isEmpty());
@@ -713,7 +755,68 @@ class CuttingSheetTest : public QObject {
         QVERIFY2(text.contains(QStringLiteral("以刀距为准")), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("以刀序为准")));
         QVERIFY(text.contains(
-            QStringLiteral("第1块：距左边0起每5一刀，238列；距上边0起每5一刀，177行")));
+            QStringLiteral("第1块：距左边5起每5一刀，238列；距上边5起每5一刀，177行")));
+    }
+
+    // The hint trades work for pieces: the sheet of either plan of 88 x 63
+    // with 2 mm bleed on 787 x 546 gives both plans' work and what the
+    // hint's costs more, as the core reckons them.
+    void eitherPlansSheetSaysTheHintsPriceInWork() {
+        const LayoutInputs in = enter({"787", "546", "88", "63", "2", "0", "0"});
+        const CutProgram own = MakeCutProgram(sheetFor(in, false));
+        const CutProgram other = MakeCutProgram(sheetFor(in, true));
+        const std::int64_t more = sheetFor(in, true).Count - sheetFor(in, false).Count;
+        QVERIFY(more > 0);
+        QVERIFY(other.Strokes > own.Strokes);
+        const auto totals = [](const CutProgram& p) {
+            return QStringLiteral("刀数%1规距设定%2次转向%3次调头%4次")
+                .arg(p.Strokes)
+                .arg(p.Settings)
+                .arg(p.QuarterTurns)
+                .arg(p.EndForEndTurns);
+        };
+        const QString price = withoutSpaces(
+            QStringLiteral("另一种切法") + QString::fromStdString(ExtraWorkText(more, own, other)));
+        QVERIFY(price.startsWith(QStringLiteral("另一种切法多%1张，多%2刀")
+                                     .arg(more)
+                                     .arg(other.Strokes - own.Strokes)));
+        for (const bool guillotine : {false, true}) {
+            if (guillotine) {
+                QTest::mouseClick(window->form->GuillotineHint, Qt::LeftButton);
+                QVERIFY(window->form->showingGuillotine());
+            }
+            const QString pdf = folder->filePath(QStringLiteral("work%1.pdf").arg(guillotine));
+            dialogs.pdfAnswer = pdf;
+            chooseFromMenu("ExportCuttingSheetPdf");
+            const QString text = withoutSpaces(pdfText(pdf));
+            QVERIFY2(text.contains(QStringLiteral("原切法：") + totals(own)), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("另一种切法：") + totals(other)), qPrintable(text));
+            QVERIFY2(text.contains(price), qPrintable(text));
+        }
+    }
+
+    // The spacer is for settings the back gauge cannot reach, below 30 mm,
+    // never for one of exactly 30: 90 x 30 with grippers of 10 and 5 on
+    // 1194 x 889 keys one.
+    void aSpacerOnlyBelowTheGaugesReach() {
+        const LayoutInputs in{1194, 889, 90, 30, 0, 10, 5};
+        LayoutWorkingState state;
+        CalculateLayout(in, state);
+        bool atReach = false;
+        for (const CuttingSheet& sheet :
+             {ArrangementCuttingSheet(in, state),
+              GuillotineCuttingSheet(in, CuttersGuillotineLayout(in))}) {
+            for (const CutTableRow& row : cutTableRows(MakeCutProgram(sheet))) {
+                if (row.Steps.isEmpty()) {
+                    continue;
+                }
+                const int setting = row.Setting.toInt();
+                atReach = atReach || setting == MinimumBackGauge;
+                QVERIFY2(row.Note.contains(QStringLiteral("垫")) == (setting < MinimumBackGauge),
+                         qPrintable(row.Steps));
+            }
+        }
+        QVERIFY(atReach);
     }
 
     // The table's rows as the operator reads them: a setting keyed once for
@@ -737,6 +840,14 @@ class CuttingSheetTest : public QObject {
             return c;
         };
         const StockEdge top = StockEdge::Top;
+        QTest::newRow("one stroke over stocks lying both ways is one row that says so")
+            << std::vector<Cut>{cut(1, "第 4 块第 1 条", 1, 1, 67, top, true, false),
+                                cut(2, "第 4 块第 2 条", 1, 1, 67, top, true, false),
+                                cut(3, "第 4 块第 3 条", 1, 1, 67, top, true, false),
+                                cut(4, "第 5 块第 1–2 条（2 条）", 1, 1, 67, top, false, false),
+                                cut(5, "第 6 块", 1, 1, 67, top, false, true)}
+            << QStringList{"1–5|第 4 块第 1–3 条 +|67|× 5|上边|3 条转90° + 1 条 + 1 条调头|",
+                           "|+ 第 5 块第 1–2 条（2 条） +|||||", "|+ 第 6 块|||||"};
         QTest::newRow("a turned stock is never grouped with an unturned one")
             << std::vector<Cut>{cut(1, "第 3 块第 1 条", 1, 1, 300, top, false, false),
                                 cut(2, "第 3 块第 2 条", 1, 2, 300, top, true, false),
@@ -750,11 +861,12 @@ class CuttingSheetTest : public QObject {
             << QStringList{"1–3|第 3 块第 1–3 条|125|× 3|上边||"};
         Cut across = cut(3, "第 4 块第 2 条", 1, 2, 88, StockEdge::Left, false, false);
         across.Position = 408;
-        QTest::newRow("a stack across blocks, in two strokes")
+        QTest::newRow("a stack across blocks in two strokes: a row for each")
             << std::vector<Cut>{cut(1, "第 2 块第 1 条", 1, 1, 88, top, false, false),
                                 cut(2, "第 4 块第 3 条", 1, 1, 88, top, false, false), across,
                                 cut(4, "第 4 块第 1 条", 1, 2, 88, top, false, false)}
-            << QStringList{"1–4|第 2 块第 1 条 +||× 4/2刀|上/左||", "|+ 第 4 块第 1–3 条|||||"};
+            << QStringList{"1–2|第 2 块第 1 条 +|88|× 2|上边||", "|+ 第 4 块第 3 条|||||",
+                           "3–4|第 4 块第 1–2 条||× 2|左/上||"};
         QTest::newRow("end for end, and both turns")
             << std::vector<Cut>{cut(1, "整张", 1, 1, 858, top, false, true),
                                 cut(2, "第 1 条", 2, 2, 858, StockEdge::Left, true, true)}
@@ -921,7 +1033,7 @@ class CuttingSheetTest : public QObject {
             bool guillotine;
         } rows[] = {
             {"the defaults", "1194 889 285 210 0 0 0", false},
-            {"the defaults typed the other way round: turned blocks", "1194 889 210 285 0 0 0",
+            {"the defaults typed the other way round: no block turned", "1194 889 210 285 0 0 0",
              false},
             {"210 x 297 on 1092 x 787, bleed 3, gripper 10", "1092 787 210 297 3 10 0", false},
             {"the hint's plan of 88 x 63, bleed 2", "787 546 88 63 2 0 0", true},

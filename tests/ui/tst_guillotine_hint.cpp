@@ -3,12 +3,14 @@
 
 #include "window_fixture.h"
 
+#include "cut_program.h"
 #include "guillotine.h"
 #include "layout.h"
 #include "layout_gain.h"
 #include "preview.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QRect>
 #include <QTabBar>
 
@@ -147,6 +149,32 @@ class GuillotineHintTest : public QObject {
                                      ? QStringLiteral("提示：另一种切法可开 %1 张").arg(best.Count)
                                      : AlreadyMost;
         QTRY_COMPARE_WITH_TIMEOUT(form.GuillotineHint->text(), expected, 120000);
+    }
+
+    // A job typed while the worker weighs the layouts of a slow search, past
+    // the point where it can be stopped: that search's layout is for other
+    // inputs, and the hint never shows its count under the new result line.
+    void aSupersededSearchsLayoutIsNeverShown() {
+        TFrmCal& form = *window->form;
+        // 29 x 23 on 2000 x 1600 is searched on the worker (see above).
+        const LayoutInputs slow{2000, 1600, 29, 23, 0, 0, 0};
+        QElapsedTimer timer;
+        timer.start();
+        const std::int64_t slowCount = CuttersGuillotineLayout(slow).Count;
+        const qint64 took = timer.elapsed();
+        pasteJob(slow);
+        QVERIFY(form.guillotineSearching());
+        // The typing thread stays away from its events while the worker
+        // finishes and posts its layout, so the layout waits in the queue.
+        QTest::qSleep(int(std::min<qint64>(4 * took + 2000, 60000)));
+        pasteJob(Bled);
+        QCOMPARE(form.GuillotineHint->text(), TenHint);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.guillotineSearching(), 60000);
+        QTest::qWait(50);
+        QVERIFY(slowCount != 10);
+        QCOMPARE(form.GuillotineHint->text(), TenHint);
+        QCOMPARE(window->caption("Label1"),
+                 QString::fromStdString(CalculateLayout(Bled).Caption));
     }
 
     // Random jobs in range, typed into the real window: every one gets its

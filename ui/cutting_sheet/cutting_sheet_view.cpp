@@ -14,6 +14,44 @@
 
 namespace tolvane {
 
+namespace {
+
+QString totalsOf(const CutProgram& program) {
+    if (!program.Listed) {
+        return QStringLiteral("约 %1 刀").arg(program.Strokes);
+    }
+    return QStringLiteral("刀数 %1　规距设定 %2 次　转向 %3 次　调头 %4 次")
+        .arg(program.Strokes)
+        .arg(program.Settings)
+        .arg(program.QuarterTurns)
+        .arg(program.EndForEndTurns);
+}
+
+// The hint trades work for pieces: the estimator choosing between the plans
+// sees both plans' work, whichever of them the sheet is for.
+QStringList workLines(const ShownLayout& shown, bool guillotineShown,
+                      const CuttingSheetPage& page) {
+    if (shown.Guillotine.Blocks.empty()) {
+        return {};
+    }
+    const CuttingSheet arrangement =
+        guillotineShown ? ArrangementCuttingSheet(shown.Inputs, shown.State) : page.Sheet;
+    if (shown.Guillotine.Count <= arrangement.Count || arrangement.Blocks.empty()) {
+        return {};
+    }
+    const CutProgram own = guillotineShown ? MakeCutProgram(arrangement) : page.Program;
+    const CutProgram other =
+        guillotineShown ? page.Program
+                        : MakeCutProgram(GuillotineCuttingSheet(shown.Inputs, shown.Guillotine));
+    return {QStringLiteral("原切法：") + totalsOf(own),
+            QStringLiteral("另一种切法：") + totalsOf(other),
+            QStringLiteral("另一种切法") +
+                QString::fromStdString(
+                    ExtraWorkText(shown.Guillotine.Count - arrangement.Count, own, other))};
+}
+
+} // namespace
+
 CuttingSheetPage cuttingSheetPage(const ShownLayout& shown, bool guillotineShown,
                                   const QFont& font) {
     CuttingSheetPage page;
@@ -32,6 +70,7 @@ CuttingSheetPage cuttingSheetPage(const ShownLayout& shown, bool guillotineShown
          CountNotes(page.Sheet.Count, shown.Optimum, shown.OptimumProven, shown.Gains)) {
         page.Notes << QString::fromStdString(note);
     }
+    page.Work = workLines(shown, guillotineShown, page);
     return page;
 }
 
@@ -756,12 +795,18 @@ void drawRow(PagePainter& p, const CutTableRow& row, double left, double top) {
 // each block starts and its knife pitch along each edge.
 QStringList pitchLines(const CuttingSheet& sheet) {
     QStringList lines;
+    // Each line starts at the block's first cut: a sheet edge is never one.
+    const auto firstCut = [&sheet](std::int32_t start, std::int32_t pitch) {
+        return start + sheet.Bleed > 0 ? start + sheet.Bleed : pitch;
+    };
     for (std::size_t i = 0; i < sheet.Blocks.size(); ++i) {
         const SheetBlock& b = sheet.Blocks[i];
         lines << QStringLiteral(
                      "第 %1 块：距左边 %2 起每 %3 一刀，%4 列；距上边 %5 起每 %6 一刀，%7 行")
-                     .arg(number(std::int64_t(i) + 1), number(b.Left), number(b.PieceWidth),
-                          number(b.Columns), number(b.Top), number(b.PieceHeight), number(b.Rows));
+                     .arg(number(std::int64_t(i) + 1), number(firstCut(b.Left, b.PieceWidth)),
+                          number(b.PieceWidth), number(b.Columns),
+                          number(firstCut(b.Top, b.PieceHeight)), number(b.PieceHeight),
+                          number(b.Rows));
     }
     if (sheet.Bleed > 0) {
         lines << QStringLiteral("每张印品四边各修出血 %1。").arg(number(sheet.Bleed));
@@ -794,9 +839,12 @@ void drawFirstTable(PagePainter& p, const CuttingSheetPage& page, const Table& t
     }
     if (!program.Listed) {
         p.setFont(3);
-        say(QStringLiteral("本版共需 %1 刀，多于 %2 刀，")
-                .arg(number(program.CutCount), number(MostListedCuts)));
-        say(QStringLiteral("刀序不逐刀列出，也不能导出刀序 CSV。"));
+        // 刀 counts the knife's strokes, as the listed table does; the cap
+        // is on the cuts of single stocks, which is what a listing runs to.
+        say(QStringLiteral("本版约需 %1 刀（逐料裁切 %2 次），")
+                .arg(number(program.Strokes), number(program.CutCount)));
+        say(QStringLiteral("多于 %1 次，刀序不逐刀列出，").arg(number(MostListedCuts)));
+        say(QStringLiteral("也不能导出刀序 CSV。"));
         say(QStringLiteral("请按刀距裁切："));
         p.setFont(2.6);
         for (const QString& line : pitchLines(page.Sheet)) {
@@ -851,7 +899,7 @@ void drawFurtherTable(PagePainter& p, const Table& table, int index) {
 }
 
 void drawFooter(PagePainter& p, const CuttingSheet& sheet, const CutProgram& program,
-                const SheetDrawing& drawing) {
+                const QStringList& work, const SheetDrawing& drawing) {
     p.setFont(3);
     double y = FooterTop;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
@@ -917,6 +965,14 @@ void drawFooter(PagePainter& p, const CuttingSheet& sheet, const CutProgram& pro
     p.setPen(KnifeColour, 0.2, Qt::DashLine);
     p.line(TableLeft, knifeTop + 1.9, TableLeft + 5, knifeTop + 1.9);
     p.text(TableLeft + 6.5, knifeTop, QStringLiteral("刀位"), left);
+
+    // The two plans' work, smaller where a line would run past the table.
+    y = knifeTop + 5;
+    for (const QString& line : work) {
+        p.setFont(TableFont);
+        fitted(p, TableLeft, y, line, TableWidth);
+        y += 3.4;
+    }
 }
 
 void drawPage(QPainter& painter, QPaintDevice& device, const CuttingSheetPage& page,
@@ -933,7 +989,7 @@ void drawPage(QPainter& painter, QPaintDevice& device, const CuttingSheetPage& p
         drawHeader(p, page, table.Pages);
         drawSheet(p, page, drawing);
         drawFirstTable(p, page, table);
-        drawFooter(p, page.Sheet, page.Program, drawing);
+        drawFooter(p, page.Sheet, page.Program, page.Work, drawing);
     } else {
         drawFurtherHeader(p, page, index, table.Pages);
         drawFurtherTable(p, table, index);
@@ -949,33 +1005,35 @@ std::vector<CutTableRow> cutTableRows(const CutProgram& program) {
     QStringList previousStocks;
     for (std::size_t first = 0; first < cuts.size();) {
         const Cut& c = cuts[first];
+        // One stroke, one row: the operator keys its setting once and
+        // counts one row per descent of the knife.
         std::size_t last = first;
-        // One setting serves the stocks of a pass cut there one after the
-        // other; a different turn starts a row of its own, so that no stock
-        // is cut without being told to turn.
-        while (last + 1 < cuts.size()) {
-            const Cut& next = cuts[last + 1];
-            if (next.Pass != c.Pass || next.BackGauge != c.BackGauge || next.Turned != c.Turned ||
-                next.EndForEnd != c.EndForEnd) {
-                break;
-            }
+        while (last + 1 < cuts.size() && cuts[last + 1].Stroke == c.Stroke) {
             ++last;
         }
         bool oneAxis = true;
         bool oneKnife = true;
         bool oneEdge = true;
         bool sliver = false;
-        std::set<std::int32_t> strokes;
         QStringList edges;
+        // How many stocks take each turn, in the order they are met.
+        std::vector<std::pair<QString, int>> turns;
         for (std::size_t i = first; i <= last; ++i) {
             oneAxis = oneAxis && cuts[i].Axis == c.Axis;
             oneKnife = oneKnife && cuts[i].Axis == c.Axis && cuts[i].Position == c.Position;
             oneEdge = oneEdge && cuts[i].AgainstGauge == c.AgainstGauge;
             sliver = sliver || cuts[i].Sliver;
-            strokes.insert(cuts[i].Stroke);
             // Several edges are given by their first characters: "上/左".
             if (!edges.contains(edgeName(cuts[i].AgainstGauge).left(1))) {
                 edges << edgeName(cuts[i].AgainstGauge).left(1);
+            }
+            const QString turn = turnText(cuts[i].Turned, cuts[i].EndForEnd);
+            const auto same = std::find_if(turns.begin(), turns.end(),
+                                           [&](const auto& t) { return t.first == turn; });
+            if (same == turns.end()) {
+                turns.emplace_back(turn, 1);
+            } else {
+                ++same->second;
             }
         }
         const QStringList names = stocksOf(cuts, first, last);
@@ -1016,12 +1074,23 @@ std::vector<CutTableRow> cutTableRows(const CutProgram& program) {
         row.Setting = number(c.BackGauge);
         const std::size_t stocks = last - first + 1;
         if (stocks > 1) {
-            row.Times = strokes.size() == 1
-                            ? QStringLiteral("× %1").arg(stocks)
-                            : QStringLiteral("× %1/%2刀").arg(stocks).arg(strokes.size());
+            row.Times = QStringLiteral("× %1").arg(stocks);
         }
         row.Edge = oneEdge ? edgeName(c.AgainstGauge) : edges.join(QStringLiteral("/"));
-        row.Turn = turnText(c.Turned, c.EndForEnd);
+        if (turns.size() == 1) {
+            row.Turn = turns.front().first;
+        } else {
+            // Stocks turned differently before one stroke: how many lie
+            // which way, "3 条转90° + 5 条".
+            QStringList parts;
+            const QString unit = names.join(QString()).contains(QStringLiteral("条"))
+                                     ? QStringLiteral("条")
+                                     : QStringLiteral("块");
+            for (const auto& [turn, count] : turns) {
+                parts << QStringLiteral("%1 %2%3").arg(count).arg(unit, turn);
+            }
+            row.Turn = parts.join(QStringLiteral(" + "));
+        }
         if (sliver) {
             row.Note += QStringLiteral("窄");
         }

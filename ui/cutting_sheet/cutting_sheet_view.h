@@ -52,6 +52,9 @@ struct CuttingSheetPage {
     // A whole sheet printed 自翻版 or 天地翻 (see work_and_turn.h): its
     // turning line is drawn and named, with the gripper edges.
     std::optional<PrintMethod> Turning;
+    // When the hint offers more pieces, on the sheet of either plan: both
+    // plans' strokes, settings and turns, and what the hint's costs more.
+    QStringList Work;
 };
 
 // The page for what the preview shows: the arrangement, or the guillotine
@@ -81,18 +84,21 @@ struct SheetDrawing {
 };
 SheetDrawing layOutSheetDrawing(const CuttingSheetPage& page, QPaintDevice& device);
 
-// One line of the cut table: a setting keyed once for one stock, or for a
-// stack of them lying side by side ("× 4"), turned alike before the cut.
+// One line of the cut table: one stroke of the knife, its setting keyed
+// once for one stock or for several lying side by side ("× 4"). A long list
+// of stocks goes on over lines that give the stocks alone (no Steps).
 struct CutTableRow {
     QString Steps;   // "6" or "6–9"
-    QString Stock;   // "整张", "第 1–4 条", "第 2 块第 1 条 + 第 4 块第 1–3 条"
+    QString Stock;   // "整张", "第 1–4 条（4 条）", "第 2 块第 1 条 + 第 4 块第 1–3 条"
     QString Knife;   // the edge the position is measured from: "距上边"; empty across axes
     QString At;      // the position on the sheet: "630"; empty for stocks in several places
     QString Setting; // "630"
-    QString Times;   // "× 4" for four stocks in one stroke, "× 9/2刀" in two; empty for one
+    QString Times;   // "× 4" for four stocks in the stroke; empty for one
     QString Edge;    // the stock's edge against the gauge: "上边"
-    QString Turn;    // "转90°", "调头" or both, before the cut
-    QString Note;    // "窄" for a sliver of waste, "垫" below the gauge's reach
+    // The turn before the cut, "转90°", "调头" or both; for stocks turned
+    // differently, how many take which: "3 条转90° + 5 条".
+    QString Turn;
+    QString Note; // "窄" for a sliver of waste, "垫" below the gauge's reach
 };
 std::vector<CutTableRow> cutTableRows(const CutProgram& program);
 
