@@ -60,7 +60,7 @@ QList<QStringList> paste() {
 }
 
 // The job's lines before the table, the empty one included.
-constexpr int JobLines = 10;
+constexpr int JobLines = 11;
 
 // The cells of an HTML table, row by row, as a spreadsheet takes them.
 QList<QStringList> htmlCells(const QString& html) {
@@ -285,6 +285,7 @@ class SheetComparisonTest : public QObject {
         QCOMPARE(pasted.value(1), QStringList({"数量", "10000"}));
         QCOMPARE(pasted.value(5), QStringList({"吨价", "6000"}));
         QCOMPARE(pasted.value(6), QStringList({"印刷", "正面 4 色，背面 0 色，单面"}));
+        QCOMPARE(pasted.value(9), QStringList({"印刷计价", "印刷费按加放后印张，加放、校版按每张"}));
         QCOMPARE(pasted.value(JobLines - 1), QStringList({QString()}));
         QCOMPARE(pasted.value(JobLines), Header);
         QCOMPARE(pasted.size(), JobLines + 1 + 11);

@@ -207,6 +207,10 @@ PrintPricesEditor::PrintPricesEditor(QWidget* parent)
             [this] { deliverEvent(this, [this] { openFromFile(); }); });
 }
 
+QString PrintPricesEditor::conventionsText() const {
+    return FChargeOn->currentText() + QStringLiteral("，") + FSpoilageBasis->currentText();
+}
+
 PrintConventions PrintPricesEditor::conventions() const {
     PrintConventions conventions;
     conventions.ChargeOnNet = FChargeOn->currentIndex() == 1;

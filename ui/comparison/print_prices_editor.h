@@ -41,6 +41,8 @@ class PrintPricesEditor : public QGroupBox {
     const QStringList& leftOut() const { return FLeftOut; }
     // The shop's way of charging, as chosen below the table.
     PrintConventions conventions() const;
+    // The conventions as the two boxes say them, for a copied job.
+    QString conventionsText() const;
 
     // Fills the table, as opening a file does; the change is remembered,
     // and the set it replaces can be restored.

@@ -868,6 +868,8 @@ TextTable SheetComparisonWindow::exportedTable() const {
                                FMethod->currentText()))},
         {"其他费用", text(extras.isEmpty() ? QStringLiteral("无") : extras)},
         {"排列", text(FStatus->text())},
+        // A pasted table is read later: it says how its printing was charged.
+        {"印刷计价", text(FPrices->conventionsText())},
         {},
     };
     const bool printed = !FRows.empty() && FRows.front().Printed;
