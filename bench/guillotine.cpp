@@ -116,7 +116,8 @@ void BM_GuillotineSearch_LargeSheets(benchmark::State& state) {
     timeJobs(state, largeSheetJobs(200));
 }
 
-// The slowest in-range job found: pieces of 197 x 26 on the largest sheet.
+// A slow in-range job: pieces of 197 x 26 on the largest sheet (long thin
+// pieces such as 2002 x 3 take longer still, beyond a benchmark's run).
 // Their product, 5,122, is just too large for the sheet to be cut down to
 // a part and strips, and nearly every length is a sum of piece sides, so
 // the whole sheet is searched. One run of minutes.
