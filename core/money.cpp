@@ -144,6 +144,24 @@ Fraction& Fraction::plus(const Fraction& other) {
     return *this;
 }
 
+Fraction& Fraction::reduce() {
+    if (FOverflow) {
+        return *this;
+    }
+    Int128 a = FNumerator < 0 ? -FNumerator : FNumerator;
+    Int128 b = FDenominator;
+    while (b != 0) {
+        const Int128 r = a % b;
+        a = b;
+        b = r;
+    }
+    if (a > 1) {
+        FNumerator /= a;
+        FDenominator /= a;
+    }
+    return *this;
+}
+
 std::optional<std::string> Fraction::roundedUp(std::int32_t places) const {
     std::optional<std::string> text = roundedUpFixed(places);
     if (text && places > 0) {

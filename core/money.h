@@ -58,6 +58,11 @@ class Fraction {
     // Adds another fraction exactly.
     Fraction& plus(const Fraction& other);
 
+    // Divides numerator and denominator by their greatest common divisor,
+    // so that a long sum of fractions stays within range. The value is
+    // unchanged.
+    Fraction& reduce();
+
     bool overflowed() const { return FOverflow; }
 
     // The value rounded up (towards plus infinity) to `places` decimals,
