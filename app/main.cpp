@@ -1,5 +1,6 @@
 #include "UntCal.h"
 #include "application.h"
+#include "book_window.h"
 #include "floating_point_environment.h"
 #include "numeric.h"
 #include "platform_services.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     tolvane::setUpApplication(application);
     tolvane::TFrmCal form;
     tolvane::attachSheetComparison(&form);
+    tolvane::attachBookWindow(&form);
     form.ShowCentred();
     return QApplication::exec();
 }

@@ -158,8 +158,9 @@ BookReading ReadBook(const BookTexts& texts) {
     job.Bleed = r.margin(BookField::Bleed, texts.Bleed, 0);
     job.Flap = r.margin(BookField::Flap, texts.Flap, 0);
     // Only 胶订 mills the spine; sewn and stitched 帖 keep their folds.
-    const std::int32_t milling = r.margin(BookField::Milling, texts.Milling, DefaultMilling);
-    job.Milling = texts.Bind == Binding::PerfectBound ? milling : 0;
+    if (texts.Bind == Binding::PerfectBound) {
+        job.Milling = r.margin(BookField::Milling, texts.Milling, DefaultMilling);
+    }
     if (const auto rate = ReadSpoilageRate(texts.Spoilage)) {
         job.Spoilage = *rate;
     } else {

@@ -1,4 +1,5 @@
 #include "book_plan.h"
+#include "book_text.h"
 
 #include "spine.h"
 
@@ -318,4 +319,38 @@ TEST(BookEstimate, RanksByTotalAndPutsWhatCannotBePrintedLast) {
     }
     EXPECT_TRUE(last.has_value());
     EXPECT_FALSE(printable);
+}
+
+TEST(BookText, DescribesTheBookAsAnEstimatorWritesIt) {
+    BookTexts t = bookTexts();
+    t.Pages = "256";
+    t.Bind = Binding::PerfectBound;
+    t.Text = {"双胶纸", "80", "6000", PaperPriceUnit::Tonne};
+    t.Cover = {"铜版纸", "250", "6500", PaperPriceUnit::Tonne};
+    t.TextFront = 1;
+    t.TextBack = 1;
+    t.LaminationName = "覆哑膜";
+    EXPECT_EQ(
+        BookDescription(read(t)),
+        "16开 (185×260)，内文 256 面 80 克双胶纸 1/1 色，封面 250 克铜版纸 4/0 色 覆哑膜，胶订");
+    t.TrimWidth = "150";
+    t.LaminationName.clear();
+    t.Bind = Binding::SaddleStitch;
+    EXPECT_EQ(BookDescription(read(t)),
+              "150×260，内文 256 面 80 克双胶纸 1/1 色，封面 250 克铜版纸 4/0 色，骑马订");
+}
+
+TEST(BookText, PlanCellsSayWhyASheetHasNoFigures) {
+    BookTexts t = bookTexts();
+    BookJob job = read(t);
+    const BookEstimate estimate = EstimateBook(job, BookSheets());
+    const BookPlan& last = estimate.Plans.back(); // 八开 holds one 16开 page a side
+    const std::vector<std::string> cells = BookPlanCells(job, estimate, last);
+    ASSERT_EQ(cells.size(), BookPlanHeader().size());
+    EXPECT_EQ(cells[2], "折不成帖");
+    EXPECT_EQ(cells.back(), "—");
+    job.Presses.front().Length = 600; // a 四开 press: the 对开 plans have none
+    job.Presses.front().Width = 450;
+    const BookEstimate small = EstimateBook(job, {sheetOf(2)});
+    EXPECT_EQ(BookPlanCells(job, small, small.Plans.front())[6], "无合适机器");
 }

@@ -31,14 +31,21 @@ PreviewMenu::PreviewMenu(TFrmCal* form)
       FExportJdf(FMenu->addAction(QStringLiteral("导出裁切 JDF…"))) {
     setObjectName(QStringLiteral("PreviewMenu"));
     FMenu->setObjectName(QStringLiteral("PreviewMenu"));
+    // 书刊报价 beside 选纸比较; the application opens its window.
+    QAction* book = new QAction(QStringLiteral("书刊报价…"), FMenu);
+    FMenu->insertAction(FCopy, book);
+    book->setObjectName(QStringLiteral("BookEstimate"));
+    book->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    form->addAction(book);
     FMenu->insertSeparator(FCopy);
     FCompare->setObjectName(QStringLiteral("CompareSheets"));
     // The entry's key works wherever the focus is on the layout page, and
     // only there; the menu shows it beside the entry.
     FCompare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     form->addAction(FCompare);
-    const auto onLayoutPage = [this] {
+    const auto onLayoutPage = [this, book] {
         FCompare->setEnabled(FForm->PageControl1->currentWidget() == FForm->TabSheet1);
+        book->setEnabled(FCompare->isEnabled());
     };
     onLayoutPage();
     connect(form->PageControl1, &QTabWidget::currentChanged, this, onLayoutPage);
