@@ -75,6 +75,75 @@ std::string BookCoverText(const BookEstimate& estimate) {
            MoneyText(row.Plates) + " 元";
 }
 
+const std::vector<std::string>& BookQuoteHeader() {
+    static const std::vector<std::string> header{
+        "印数",         "印张",       "令数",           "内文纸（元）", "封面（元）",
+        "印刷费（元）", "版费（元）", "装订后道（元）", "合计（元）",   "每本（元）",
+        "上机纸",       "印刷机",     "更省",
+    };
+    return header;
+}
+
+std::vector<std::vector<std::string>> BookQuoteLines(const BookJob& job, const PressSheet& sheet,
+                                                     const std::vector<std::int64_t>& quantities) {
+    std::vector<std::vector<std::string>> lines;
+    const std::vector<PressSheet> sheets = BookSheets();
+    for (const std::int64_t quantity : quantities) {
+        BookJob at = job;
+        at.Quantity = quantity;
+        const BookEstimate estimate = EstimateBook(at, sheets);
+        const BookPlan* own = nullptr;
+        for (const BookPlan& plan : estimate.Plans) {
+            if (plan.Sheet.Kind == sheet.Kind && plan.Sheet.Parts == sheet.Parts) {
+                own = &plan;
+            }
+        }
+        std::vector<std::string> line{IntToStr(quantity)};
+        if (own == nullptr || !own->Folds() || !own->PressIndex) {
+            line.resize(BookQuoteFigures, NoFigure);
+            line.push_back(SheetName(sheet));
+            line.push_back(own != nullptr && own->Folds() ? "无合适机器" : "折不成帖");
+            line.emplace_back();
+            lines.push_back(line);
+            continue;
+        }
+        const std::vector<std::string> cells = BookPlanCells(at, estimate, *own);
+        line.push_back(cells[4]); // 印张
+        line.push_back(cells[5]); // 令数
+        line.push_back(cells[7]); // 内文纸
+        const auto& cover = estimate.Common.CoverSheet;
+        line.push_back(cover ? MoneyText(*cover->Total) : NoFigure);
+        line.push_back(cells[8]);  // 印刷费
+        line.push_back(cells[9]);  // 版费
+        line.push_back(cells[10]); // 装订后道
+        line.push_back(cells[11]); // 合计
+        line.push_back(cells[12]); // 每本
+        line.push_back(SheetName(sheet));
+        line.push_back(cells[6]);
+        const BookPlan& best = estimate.Plans.front();
+        std::string cheaper;
+        // By the totals as shown, in fen, so the reader's own sum agrees.
+        const auto fen = [](const Fraction& total) -> std::optional<std::int64_t> {
+            const auto shown = ReadDecimal(MoneyText(total), 2, '.');
+            if (!shown || shown->Places != 2) {
+                return std::nullopt;
+            }
+            return shown->Units;
+        };
+        if (own->Total && best.Total && &best != own) {
+            const auto ownFen = fen(*own->Total);
+            const auto bestFen = fen(*best.Total);
+            if (ownFen && bestFen && *bestFen < *ownFen) {
+                cheaper = SheetName(best.Sheet) + "，少 " +
+                          MoneyText(Fraction(*ownFen - *bestFen).dividedBy(100)) + " 元";
+            }
+        }
+        line.push_back(cheaper);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 std::string BookDescription(const BookJob& job) {
     std::string size = IntToStr(job.TrimWidth) + "×" + IntToStr(job.TrimHeight);
     for (const TrimPick& pick : TrimPicks()) {

@@ -27,4 +27,19 @@ std::string BookCoverText(const BookEstimate& estimate);
 // 覆哑膜，胶订": the 开本 is named when the trim is one of the quick picks'.
 std::string BookDescription(const BookJob& job);
 
+// ---- 报价单 -------------------------------------------------------------------
+
+// 印数, 印张, 令数, 内文纸, 封面, 印刷费, 版费, 装订后道, 合计, 每本, then the
+// sheet, its press and a sheet that would cost less.
+const std::vector<std::string>& BookQuoteHeader();
+constexpr std::size_t BookQuoteFigures = 10; // 印数 to 每本
+
+// One line per 印数, the book worked out again on `sheet` (its cover on the
+// cheapest sheet, as in the window): the figures, then the sheet, its press
+// and the sheet that costs least at that 印数 with how much less ("大度 全开
+// 1194×889，少 12.50 元"; empty where `sheet` is the cheapest). Raises what
+// EstimateBook raises.
+std::vector<std::vector<std::string>> BookQuoteLines(const BookJob& job, const PressSheet& sheet,
+                                                     const std::vector<std::int64_t>& quantities);
+
 } // namespace tolvane

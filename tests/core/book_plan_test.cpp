@@ -354,3 +354,43 @@ TEST(BookText, PlanCellsSayWhyASheetHasNoFigures) {
     const BookEstimate small = EstimateBook(job, {sheetOf(2)});
     EXPECT_EQ(BookPlanCells(job, small, small.Plans.front())[6], "无合适机器");
 }
+
+// The quote's lines are the window's figures at each 印数, and name a sheet
+// that would cost less.
+TEST(BookText, QuoteLinesFollowTheEstimateAtEachQuantity) {
+    BookTexts t = bookTexts();
+    t.Folding = "20";
+    t.Gathering = "10";
+    t.BindingPerBook = "0.05";
+    t.Lamination = "0.6";
+    const BookJob job = read(t);
+    const std::vector<std::vector<std::string>> lines =
+        BookQuoteLines(job, sheetOf(2), {5000, 20000});
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& line : lines) {
+        ASSERT_EQ(line.size(), BookQuoteHeader().size());
+        EXPECT_EQ(line[1], "2.5");
+        EXPECT_EQ(line[10], "正度 对开 787×546");
+    }
+    BookJob at = job;
+    at.Quantity = 20000;
+    const BookEstimate estimate = EstimateBook(at, BookSheets());
+    const auto own =
+        std::find_if(estimate.Plans.begin(), estimate.Plans.end(), [](const BookPlan& p) {
+            return p.Sheet.Kind == "正度" && p.Sheet.Parts == 2;
+        });
+    const std::vector<std::string> cells = BookPlanCells(at, estimate, *own);
+    EXPECT_EQ(lines[1][0], "20000");
+    EXPECT_EQ(lines[1][2], cells[5]);  // 令数
+    EXPECT_EQ(lines[1][8], cells[11]); // 合计
+    EXPECT_EQ(lines[1][9], cells[12]); // 每本
+    EXPECT_EQ(lines[1][4], MoneyText(*estimate.Common.CoverSheet->Total));
+    // Where another sheet is cheaper it is named with the difference of the
+    // totals as shown.
+    const BookPlan& best = estimate.Plans.front();
+    if (best.Total->compare(*own->Total).value_or(0) < 0) {
+        EXPECT_EQ(lines[1][12].rfind(SheetName(best.Sheet) + "，少 ", 0), 0u) << lines[1][12];
+    } else {
+        EXPECT_EQ(lines[1][12], "");
+    }
+}

@@ -5,7 +5,9 @@
 #include "window_fixture.h"
 
 #include "book_window.h"
+#include "poppler_text.h"
 #include "print_prices_editor.h"
+#include "quote_window.h"
 #include "sheet_comparison_window.h"
 
 #include <QAction>
@@ -58,6 +60,7 @@ class TestBookWindow : public QObject {
     void readsABrochuresPlan();
     void namesAnUnreadableFieldAndRecovers();
     void sendsTheCoverToPageOne();
+    void quotesTheBookAndSavesItsPdf();
 };
 
 void TestBookWindow::opensWithPageThreesPaper() {
@@ -140,6 +143,49 @@ void TestBookWindow::sendsTheCoverToPageOne() {
     QCOMPARE(int(shown->Inputs.PA), 278);
     QCOMPARE(int(shown->Inputs.PB), 184);
     QCOMPARE(int(shown->Inputs.BL), 3);
+    QVERIFY(w.boxes.errors.isEmpty());
+}
+
+void TestBookWindow::quotesTheBookAndSavesItsPdf() {
+    Window w;
+    BookWindow* book = openBook(w);
+    w.typeOver("TextGrammage", QStringLiteral("80"));
+    w.typeOver("Pages", QStringLiteral("256"));
+    w.find<QComboBox>("Film")->setCurrentIndex(1); // 覆哑膜
+    const int half = rowOf(book->table(), QStringLiteral("正度 对开 787×546"));
+    book->table()->selectRow(half);
+    const QString total = book->table()->item(half, 11)->text();
+    QTest::mouseClick(w.find<QPushButton>("MakeBookQuote"), Qt::LeftButton);
+    QuoteWindow* quote = book->quote();
+    QVERIFY(quote && quote->isVisible());
+    auto* breaks = quote->findChild<QLineEdit*>(QStringLiteral("QuantityBreaks"));
+    breaks->selectAll();
+    QTest::keyClicks(breaks, QStringLiteral("3000, 5000, 10000"));
+    QTableWidget* table = quote->table();
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("印数"));
+    // The 5,000 line is the window's own row.
+    QCOMPARE(table->item(1, 0)->text(), QStringLiteral("5000"));
+    QCOMPARE(table->item(1, 8)->text(), total);
+    QCOMPARE(table->item(1, 10)->text(), QStringLiteral("正度 对开 787×546"));
+    // The quote follows the book as it is typed.
+    w.typeOver("BindingPerBook", QStringLiteral("0.35"));
+    QCOMPARE(
+        table->item(1, 8)->text(),
+        book->table()->item(rowOf(book->table(), QStringLiteral("正度 对开 787×546")), 11)->text());
+    QVERIFY(table->item(1, 8)->text() != total);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("book.pdf"));
+    quote->savePdfTo(path);
+    const QString read = poppler::pdfText(path);
+    for (const QString& expected : {QStringLiteral("报价单"),
+                                    QStringLiteral("16开 (185×260)，内文 256 面 80 克双胶纸 1/1 "
+                                                   "色，封面 250 克铜版纸 4/0 色 覆哑膜，胶订"),
+                                    QStringLiteral("5000 册：正度 对开 787×546"),
+                                    table->item(1, 8)->text(), table->item(2, 9)->text()}) {
+        QVERIFY2(read.contains(expected), qPrintable(expected + QStringLiteral(" in ") + read));
+    }
     QVERIFY(w.boxes.errors.isEmpty());
 }
 

@@ -144,7 +144,9 @@ class SheetComparisonTest : public QObject {
         auto* menu = form.findChild<QMenu*>(QStringLiteral("PreviewMenu"));
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(menu->actions().value(0)->text(), QStringLiteral("选纸比较…"));
-        QVERIFY(menu->actions().value(1)->isSeparator());
+        // 书刊报价 beside it, then the cutting sheet's entries.
+        QCOMPARE(menu->actions().value(1)->text(), QStringLiteral("书刊报价…"));
+        QVERIFY(menu->actions().value(2)->isSeparator());
         QTest::mouseClick(menu, Qt::LeftButton, {},
                           menu->actionGeometry(menu->actions().value(0)).center());
         SheetComparisonWindow* comparison = sheetComparison(&form);

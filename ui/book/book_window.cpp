@@ -3,7 +3,9 @@
 #include "UntCal.h"
 #include "book_text.h"
 #include "message_boxes.h"
+#include "numeric.h"
 #include "print_prices_editor.h"
+#include "quote_window.h"
 #include "sheet_comparison_window.h"
 #include "window_parts.h"
 
@@ -21,6 +23,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace tolvane {
@@ -220,9 +223,11 @@ void BookWindow::createControls() {
     FUseCover = namedButton(this, "UseCover", QStringLiteral("封面放到第 1 页"));
     FUseCover->setToolTip(QStringLiteral("把封面展开尺寸和出血填到印刷开版页，看一张纸排几个封面"));
 
+    FQuote = namedButton(this, "MakeBookQuote", QStringLiteral("报价单…"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(FStatus, 1);
     buttons->addWidget(FUseCover);
+    buttons->addWidget(FQuote);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bookBox);
     layout->addWidget(paperBox);
@@ -279,6 +284,7 @@ void BookWindow::wireEvents() {
     connect(FEditPrices, &QPushButton::clicked, this,
             [this] { deliverEvent(this, [this] { sheetComparison(FForm)->open(); }); });
     connect(FUseCover, &QPushButton::clicked, this, [this] { guarded(&BookWindow::useCover); });
+    connect(FQuote, &QPushButton::clicked, this, [this] { guarded(&BookWindow::makeQuote); });
 }
 
 void BookWindow::open() {
@@ -393,6 +399,7 @@ void BookWindow::showUnreadable() {
     FCover->setText(QStringLiteral("封面：—"));
     FWarning->clear();
     FUseCover->setEnabled(false);
+    FQuote->setEnabled(false);
 }
 
 void BookWindow::showEstimate(const BookJob& job) {
@@ -439,6 +446,8 @@ void BookWindow::showEstimate(const BookJob& job) {
         QStringLiteral("；咬口取印刷开版页 %1/%2 mm").arg(job.GripperLength).arg(job.GripperWidth);
     FStatus->setText(status);
     FUseCover->setEnabled(true);
+    FQuote->setEnabled(true);
+    updateQuote();
 }
 
 void BookWindow::setPagePiece(const QString& length, const QString& width, const QString& bleed) {
@@ -481,6 +490,69 @@ void BookWindow::useCover() {
     }
     FForm->raise();
     FForm->activateWindow();
+}
+
+QuoteWindow* BookWindow::quote() const {
+    return findChild<QuoteWindow*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void BookWindow::makeQuote() {
+    if (!FEstimate || FEstimate->Plans.empty()) {
+        return;
+    }
+    const QList<QTableWidgetSelectionRange> ranges = FTable->selectedRanges();
+    const int row = ranges.isEmpty() ? 0 : ranges.front().topRow();
+    FQuoteSheet =
+        FEstimate->Plans[std::size_t(std::clamp(row, 0, int(FEstimate->Plans.size()) - 1))].Sheet;
+    QuoteWindow* window = quote();
+    if (window == nullptr) {
+        window = new QuoteWindow(this);
+        window->setObjectName(QStringLiteral("BookQuote"));
+        window->setWindowTitle(QStringLiteral("书刊报价单 - Tolvane"));
+    }
+    updateQuote();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void BookWindow::updateQuote() {
+    QuoteWindow* window = quote();
+    if (window == nullptr || !FJob || !FEstimate) {
+        return;
+    }
+    const BookJob job = *FJob;
+    const PressSheet sheet = FQuoteSheet;
+    std::string plan;
+    for (const BookPlan& p : FEstimate->Plans) {
+        if (p.Sheet.Kind == sheet.Kind && p.Sheet.Parts == sheet.Parts && p.Folds()) {
+            plan = IntToStr(p.Imposition) + "开，" + SectionPlanText(p.Sections);
+            if (p.Sections.Blanks > 0) {
+                plan += "，空白 " + IntToStr(p.Sections.Blanks) + " 面";
+            }
+        }
+    }
+    const BookCover& cover = FEstimate->Common.Cover;
+    std::string coverLine = "展开 " + DecimalText(cover.SpreadWidth) + "×" +
+                            IntToStr(cover.SpreadHeight) + " mm（含出血），书脊 " +
+                            DecimalText(cover.Spine) + " mm";
+    if (const auto& best = FEstimate->Common.CoverSheet) {
+        coverLine += "，" + SheetName(best->Sheet) + " 每张 " + IntToStr(best->PerSheet) + " 个";
+    }
+    const TextTable lines{
+        {"书刊", BookDescription(job)},
+        {"内文上机纸", SheetName(sheet) + (plan.empty() ? std::string() : "，" + plan)},
+        {"封面", coverLine},
+    };
+    QuoteWindow::Source source;
+    source.Header = BookQuoteHeader();
+    source.FigureColumns = BookQuoteFigures;
+    source.Unit = QStringLiteral("册");
+    source.Landscape = true;
+    source.Lines = [job, sheet](const std::vector<std::int64_t>& quantities) {
+        return BookQuoteLines(job, sheet, quantities);
+    };
+    window->setSource(source, lines);
 }
 
 BookWindow* bookWindow(TFrmCal* form) {

@@ -23,6 +23,7 @@ class QTableWidget;
 
 namespace tolvane {
 
+class QuoteWindow;
 class TFrmCal;
 
 class BookWindow : public QWidget {
@@ -39,6 +40,10 @@ class BookWindow : public QWidget {
     // Types the cover spread (bleed apart) and the bleed into page 1 as one
     // change, and brings the form forward.
     void useCover();
+    // Opens the 报价单 for the selected sheet (the cheapest when none is
+    // selected), with up to six 印数; it follows the book as it is typed.
+    void makeQuote();
+    QuoteWindow* quote() const;
 
     const std::optional<BookEstimate>& estimate() const { return FEstimate; }
     QTableWidget* table() const { return FTable; }
@@ -51,6 +56,8 @@ class BookWindow : public QWidget {
     void showEstimate(const BookJob& job);
     void showUnreadable();
     void guarded(void (BookWindow::*handler)());
+    // The open quote takes the book as it now reads.
+    void updateQuote();
     // Sets page 1's piece and bleed with the page's handlers off.
     void setPagePiece(const QString& length, const QString& width, const QString& bleed);
 
@@ -90,6 +97,8 @@ class BookWindow : public QWidget {
     QLabel* FWarning;
     QLabel* FStatus;
     QPushButton* FUseCover;
+    QPushButton* FQuote;
+    PressSheet FQuoteSheet; // the sheet the quote is for
     QPushButton* FEditPrices;
     std::optional<BookEstimate> FEstimate;
     std::optional<BookJob> FJob;

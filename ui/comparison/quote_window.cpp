@@ -27,8 +27,9 @@ namespace {
 // 数量 to 单价; the sheet, the press and a cheaper sheet follow.
 constexpr std::size_t FigureColumns = 9;
 
-void printHtml(const QString& html, QPrinter& printer) {
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+void printHtml(const QString& html, QPrinter& printer, bool landscape) {
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
     QTextDocument document;
     document.setHtml(html);
@@ -98,6 +99,7 @@ QuoteWindow::QuoteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 void QuoteWindow::setJob(const ComparisonJob& job, const PressSheet& sheet,
                          const std::vector<PressSheet>& sheets, const TextTable& jobLines,
                          const QString& problem) {
+    FSource.reset();
     FJob = job;
     FSheet = sheet;
     FSheets = sheets;
@@ -105,6 +107,22 @@ void QuoteWindow::setJob(const ComparisonJob& job, const PressSheet& sheet,
     FProblem = problem;
     FDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     refill();
+}
+
+void QuoteWindow::setSource(const Source& source, const TextTable& jobLines) {
+    FSource = source;
+    FJobLines = jobLines;
+    FProblem.clear();
+    FDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    refill();
+}
+
+const std::vector<std::string>& QuoteWindow::header() const {
+    return FSource ? FSource->Header : QuoteHeader();
+}
+
+std::size_t QuoteWindow::figureColumns() const {
+    return FSource ? FSource->FigureColumns : FigureColumns;
 }
 
 void QuoteWindow::setProblem(const QString& problem) {
@@ -120,20 +138,28 @@ void QuoteWindow::refill() {
     FBreaks->setStyleSheet(quantities ? QString()
                                       : QStringLiteral("QLineEdit { border: 2px solid #d00000; }"));
     // Never the lines of older quantities under a field that says otherwise.
-    FLines = quantities ? QuoteLines(FJob, FSheet, FSheets, *quantities)
-                        : std::vector<std::vector<std::string>>{};
+    FLines = !quantities ? std::vector<std::vector<std::string>>{}
+             : FSource   ? FSource->Lines(*quantities)
+                         : QuoteLines(FJob, FSheet, FSheets, *quantities);
+    if (FTable->columnCount() != int(header().size())) {
+        QStringList captions;
+        for (const std::string& caption : header()) {
+            captions << QString::fromStdString(caption);
+        }
+        FTable->setColumnCount(int(captions.size()));
+        FTable->setHorizontalHeaderLabels(captions);
+    }
     FStatus->setText(!quantities ? QStringLiteral("数量档无法读取：须为 1 到 1,000,000,000 的整数，"
                                                   "最多六个，用逗号、顿号或空格分开。")
-                     : !FProblem.isEmpty()
-                         ? FProblem + QStringLiteral("：其他、合计、单价待更正。")
-                         : QString());
+                     : !FProblem.isEmpty() ? FProblem + QStringLiteral("：其他、合计、单价待更正。")
+                                           : QString());
     FTable->setRowCount(int(FLines.size()));
     for (int r = 0; r < int(FLines.size()); ++r) {
         for (int c = 0; c < int(FLines[std::size_t(r)].size()); ++c) {
             auto* cell = new QTableWidgetItem(
                 QString::fromStdString(FLines[std::size_t(r)][std::size_t(c)]));
             // Figures right, the sheet and press names left.
-            const bool figure = c > 0 && c < 9;
+            const bool figure = c > 0 && c < int(figureColumns());
             cell->setTextAlignment(Qt::AlignVCenter | (figure ? Qt::AlignRight : Qt::AlignLeft));
             FTable->setItem(r, c, cell);
         }
@@ -145,10 +171,12 @@ void QuoteWindow::refill() {
             heading << QString::fromStdString(line[0] + "：" + line[1]);
         }
     }
-    heading << QStringLiteral("纸张：%1 %2×%3")
-                   .arg(QString::fromStdString(FSheet.Kind))
-                   .arg(FSheet.Length)
-                   .arg(FSheet.Width);
+    if (!FSource) {
+        heading << QStringLiteral("纸张：%1 %2×%3")
+                       .arg(QString::fromStdString(FSheet.Kind))
+                       .arg(FSheet.Length)
+                       .arg(FSheet.Width);
+    }
     heading << QStringLiteral("日期：%1").arg(FDate);
     FHeading->setText(heading.join(QLatin1Char('\n')));
 }
@@ -157,9 +185,10 @@ bool QuoteWindow::refuse(const QString& what) {
     if (FBreaksRead && FProblem.isEmpty()) {
         return false;
     }
-    FStatus->setText(QStringLiteral("未%1：%2").arg(
-        what, FBreaksRead ? FProblem + QStringLiteral("，其他、合计、单价待更正。")
-                          : QStringLiteral("数量档无法读取，请先改正。")));
+    FStatus->setText(QStringLiteral("未%1：%2")
+                         .arg(what, FBreaksRead
+                                        ? FProblem + QStringLiteral("，其他、合计、单价待更正。")
+                                        : QStringLiteral("数量档无法读取，请先改正。")));
     return true;
 }
 
@@ -170,7 +199,7 @@ TextTable QuoteWindow::quoteTable() const {
         table.push_back({line.left(colon).toStdString(), line.mid(colon + 1).toStdString()});
     }
     table.push_back({});
-    table.push_back(QuoteHeader());
+    table.push_back(header());
     table.insert(table.end(), FLines.begin(), FLines.end());
     return table;
 }
@@ -210,26 +239,28 @@ QString QuoteWindow::printedHtml() const {
     // The figures in the table; the sheet, the press and a cheaper sheet
     // under it as lines, which A4's width has no room for as columns.
     html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\"><tr>");
-    for (std::size_t c = 0; c < FigureColumns; ++c) {
-        html += QStringLiteral("<th>%1</th>")
-                    .arg(QString::fromStdString(QuoteHeader()[c]).toHtmlEscaped());
+    const std::size_t figures = figureColumns();
+    for (std::size_t c = 0; c < figures; ++c) {
+        html +=
+            QStringLiteral("<th>%1</th>").arg(QString::fromStdString(header()[c]).toHtmlEscaped());
     }
     html += QStringLiteral("</tr>");
     QString notes;
     for (const auto& line : FLines) {
         html += QStringLiteral("<tr>");
-        for (std::size_t c = 0; c < FigureColumns && c < line.size(); ++c) {
+        for (std::size_t c = 0; c < figures && c < line.size(); ++c) {
             html += QStringLiteral("<td align=\"right\">%1</td>")
                         .arg(QString::fromStdString(line[c]).toHtmlEscaped());
         }
         html += QStringLiteral("</tr>");
-        if (line.size() > FigureColumns && !line[FigureColumns].empty()) {
-            QString note = QStringLiteral("%1 件：%2，%3")
+        if (line.size() > figures + 2 && !line[figures].empty()) {
+            QString note = QStringLiteral("%1 %2：%3，%4")
                                .arg(QString::fromStdString(line[0]),
-                                    QString::fromStdString(line[FigureColumns]),
-                                    QString::fromStdString(line[FigureColumns + 1]));
-            if (!line[FigureColumns + 2].empty()) {
-                note += QStringLiteral("；更省：%1").arg(QString::fromStdString(line[FigureColumns + 2]));
+                                    FSource ? FSource->Unit : QStringLiteral("件"),
+                                    QString::fromStdString(line[figures]),
+                                    QString::fromStdString(line[figures + 1]));
+            if (!line[figures + 2].empty()) {
+                note += QStringLiteral("；更省：%1").arg(QString::fromStdString(line[figures + 2]));
             }
             notes += QStringLiteral("<p>%1</p>").arg(note.toHtmlEscaped());
         }
@@ -245,7 +276,7 @@ void QuoteWindow::savePdfTo(const QString& path) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setDocName(QStringLiteral("报价单"));
-    printHtml(printedHtml(), printer);
+    printHtml(printedHtml(), printer, FSource && FSource->Landscape);
     if (printer.printerState() == QPrinter::Error) {
         messageBoxes().showError(this, QStringLiteral("存为 PDF"),
                                  QStringLiteral("无法写入 %1").arg(path));
@@ -271,7 +302,7 @@ void QuoteWindow::print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("报价单"));
     if (sheetDialogs().choosePrinter(this, printer)) {
-        printHtml(printedHtml(), printer);
+        printHtml(printedHtml(), printer, FSource && FSource->Landscape);
     }
 }
 

@@ -8,6 +8,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,6 +31,19 @@ class QuoteWindow : public QWidget {
     void setJob(const ComparisonJob& job, const PressSheet& sheet,
                 const std::vector<PressSheet>& sheets, const TextTable& jobLines,
                 const QString& problem = {});
+    // A quote of another kind of job (a book): its columns, how many of
+    // them lead as figures (the rest are written under the printed table,
+    // each line's after its first cell and `Unit`), and its lines for the
+    // quantities typed. The job's lines head it, as setJob's do.
+    struct Source {
+        std::vector<std::string> Header;
+        std::size_t FigureColumns = 0;
+        QString Unit;
+        bool Landscape = false; // for columns A4 upright has no room for
+        std::function<std::vector<std::vector<std::string>>(const std::vector<std::int64_t>&)>
+            Lines;
+    };
+    void setSource(const Source& source, const TextTable& jobLines);
     // The comparison cannot give the figures now: no lines are shown, and
     // the reason is said until setJob comes again.
     void setProblem(const QString& problem);
@@ -52,6 +68,10 @@ class QuoteWindow : public QWidget {
     // is refused.
     bool refuse(const QString& what);
 
+    const std::vector<std::string>& header() const;
+    std::size_t figureColumns() const;
+
+    std::optional<Source> FSource; // none: the sheet quote of FJob on FSheet
     ComparisonJob FJob;
     PressSheet FSheet;
     std::vector<PressSheet> FSheets;
