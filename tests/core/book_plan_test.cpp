@@ -394,3 +394,25 @@ TEST(BookText, QuoteLinesFollowTheEstimateAtEachQuantity) {
         EXPECT_EQ(lines[1][12], "");
     }
 }
+
+// The largest book the window reads stays within the exact range.
+TEST(BookEstimate, LargestBookKeepsExactTotals) {
+    BookTexts t = bookTexts();
+    t.Pages = "10000";
+    t.Quantity = "100,000,000";
+    t.Spoilage = "99.99";
+    t.Folding = "999999.9999";
+    t.Lamination = "999999.9999";
+    t.Bind = Binding::PerfectBound;
+    t.Text.Grammage = "80";
+    const BookEstimate estimate = EstimateBook(read(t), BookSheets());
+    // 10000 × 0.0675 × 0.8: a 916 mm spread, which only 全开 takes.
+    EXPECT_EQ(DecimalText(estimate.Common.Cover.Spine), "540");
+    EXPECT_EQ(estimate.Common.CoverSheet->Sheet.Parts, 1);
+    ASSERT_TRUE(estimate.Plans.front().Total);
+    for (const BookPlan& plan : estimate.Plans) {
+        if (plan.Total) {
+            EXPECT_NE(MoneyText(*plan.Total), "超出范围") << SheetName(plan.Sheet);
+        }
+    }
+}

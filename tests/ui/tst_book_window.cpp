@@ -186,6 +186,9 @@ void TestBookWindow::quotesTheBookAndSavesItsPdf() {
                                     table->item(1, 8)->text(), table->item(2, 9)->text()}) {
         QVERIFY2(read.contains(expected), qPrintable(expected + QStringLiteral(" in ") + read));
     }
+    // Ten figures need A4 across.
+    QVERIFY(poppler::run(QStringLiteral("pdfinfo"), {poppler::hostPath(path)})
+                .contains(QStringLiteral("842 x 595 pts (A4)")));
     QVERIFY(w.boxes.errors.isEmpty());
 }
 

@@ -436,6 +436,8 @@ void BookWindow::showEstimate(const BookJob& job) {
         status = QStringLiteral("最省：%1，合计 %2 元")
                      .arg(qText(SheetName(FEstimate->Plans.front().Sheet)),
                           qText(MoneyText(*FEstimate->Plans.front().Total)));
+    } else if (!FEstimate->Common.CoverSheet) {
+        status = QStringLiteral("封面没有能印的上机纸和印刷机，合计无法给出");
     } else {
         status = QStringLiteral("没有能印这本书的上机纸和印刷机");
     }
