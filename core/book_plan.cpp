@@ -100,7 +100,7 @@ void workOutPlan(const BookJob& job, const BookCommon& common, BookPlan& plan) {
     plan.Sheets = Fraction(plan.Sections.FoldedPages);
     plan.Sheets.dividedBy(plan.Imposition);
     bool printable = true;
-    for (const SectionRun& run : plan.Sections.Runs) {
+    for (SectionRun& run : plan.Sections.Runs) {
         const PrintingJob printing = textPrinting(job, run.WorkAndTurn);
         const std::int64_t net = ceilDiv(job.Quantity, run.PerSheet);
         const RunCost cost = cheapestRun(job, job.Text, plan.Sheet, printing, net);
@@ -111,8 +111,10 @@ void workOutPlan(const BookJob& job, const BookCommon& common, BookPlan& plan) {
         if (!plan.PressIndex) {
             plan.PressIndex = cost.PressIndex;
         }
+        run.PressSheets = cost.Gross;
+        run.Plates = Plates(printing);
         plan.PressSheets += cost.Gross * run.Count;
-        plan.Plates += Plates(printing) * run.Count;
+        plan.Plates += run.Plates * run.Count;
         Fraction printingCost = cost.Cost.Printing;
         plan.Printing.plus(printingCost.times(run.Count));
         Fraction plateCost = cost.Cost.Plates;

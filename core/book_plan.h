@@ -40,6 +40,11 @@ struct SectionRun {
     std::int64_t Count = 0;    // 帖 of this size in each book
     bool WorkAndTurn = false;  // the whole 帖 on one side, turned (自翻版)
     std::int64_t PerSheet = 0; // copies of the 帖 one press sheet yields
+    // Worked out on a press: per 帖, the press sheets with 加放 and 校版
+    // (each printed on both sides, so also the impressions per side), and
+    // the plates.
+    std::int64_t PressSheets = 0;
+    std::int64_t Plates = 0;
 };
 
 // The 帖 of a book of `pages` with full 帖 of `fullPages` on a sheet of

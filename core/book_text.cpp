@@ -60,6 +60,31 @@ std::vector<std::string> BookPlanCells(const BookJob& job, const BookEstimate& e
     return cells;
 }
 
+std::vector<std::string> BookPlanDetail(const BookJob& job, const BookPlan& plan) {
+    std::vector<std::string> lines;
+    if (!plan.Folds() || !plan.PressIndex) {
+        return lines;
+    }
+    for (const SectionRun& run : plan.Sections.Runs) {
+        std::string line = IntToStr(run.Pages) + "面 " + (run.WorkAndTurn ? "自翻" : "正反版");
+        if (run.Count > 1) {
+            line += " ×" + IntToStr(run.Count);
+        }
+        line += "：每帖上机纸 " + IntToStr(run.PressSheets) + " 张";
+        if (run.PerSheet > 1) {
+            line += "（一张出 " + IntToStr(run.PerSheet) + " 帖）";
+        }
+        line += "，每面印 " + IntToStr(run.PressSheets) + " 次，印版 ";
+        // Under work-and-turn one set of plates prints both sides.
+        line += run.WorkAndTurn ? IntToStr(run.Plates) + " 块（正反共用）"
+                                : IntToStr(job.TextFront) + "+" + IntToStr(job.TextBack) + " 块";
+        Fraction reams(run.PressSheets);
+        reams.dividedBy(plan.Sheet.Parts).dividedBy(500);
+        lines.push_back(line + "，用纸 " + FigureText(reams, 5) + " 令");
+    }
+    return lines;
+}
+
 std::string BookCoverText(const BookEstimate& estimate) {
     const BookCover& cover = estimate.Common.Cover;
     std::string text = "书脊 " + DecimalText(cover.Spine) + " mm，封面展开 " +

@@ -19,6 +19,10 @@ const std::vector<std::string>& BookPlanHeader();
 std::vector<std::string> BookPlanCells(const BookJob& job, const BookEstimate& estimate,
                                        const BookPlan& plan);
 
+// Each run of 帖 of a plan worked out on a press, one line each: "16面 正反版
+// ×2：每帖上机纸 5100 张，每面印 5100 次，印版 4+4 块，用纸 2.55 令".
+std::vector<std::string> BookPlanDetail(const BookJob& job, const BookPlan& plan);
+
 // "书脊 4.24 mm，封面展开 380.24×266 mm（含出血），正度 对开 787×546 每张 4 个：
 // 纸 675.00 元，印刷 320.00 元，版 320.00 元".
 std::string BookCoverText(const BookEstimate& estimate);

@@ -278,6 +278,12 @@ TEST(BookEstimate, MoneyWorkedByHand) {
     EXPECT_EQ(exact(plan.Folding), "300");   // 3 帖 × 5 × 20
     EXPECT_EQ(exact(plan.Gathering), "150"); // 3 帖 × 5 × 10
     EXPECT_EQ(exact(plan.Binding), "250");   // 5,000 × 0.05
+    EXPECT_EQ(BookPlanDetail(read(t), plan),
+              (std::vector<std::string>{
+                  "16面 正反版 ×2：每帖上机纸 5100 张，每面印 5100 次，印版 4+4 块，用纸 5.1 令",
+                  "8面 自翻：每帖上机纸 2600 张（一张出 2 帖），每面印 2600 次，印版 4 "
+                  "块（正反共用），用纸 2.6 令",
+              }));
     // The cover, 380.24 × 266 laid as 381: four on 对开; 1,250 + 100 sheets,
     // 4 colours × 2 thousands (起印) × 40, 4 plates, 675 parents at 500 元/令.
     const CoverRow& cover = *estimate.Common.CoverSheet;

@@ -93,6 +93,11 @@ void TestBookWindow::readsABrochuresPlan() {
     QCOMPARE(table->item(half, 3)->text(), QStringLiteral("0"));
     QCOMPARE(table->item(half, 4)->text(), QStringLiteral("2.5"));
     QCOMPARE(table->item(half, 6)->text(), QStringLiteral("对开四色机"));
+    // The selected sheet's 帖 on the press, under the table.
+    book->table()->selectRow(half);
+    QVERIFY(
+        w.caption("BookPlanDetail")
+            .startsWith(QStringLiteral("正度 对开 787×546：16面 正反版 ×2：每帖上机纸 5100 张")));
     // The table ranks by 合计: the first row costs no more than any other.
     const auto total = [table](int r) { return table->item(r, 11)->text().toDouble(); };
     for (int r = 1; r < table->rowCount(); ++r) {

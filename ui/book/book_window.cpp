@@ -212,6 +212,10 @@ void BookWindow::createControls() {
     FTable->horizontalHeaderItem(5)->setToolTip(
         QStringLiteral("内文用纸，500 张全张为一令，含加放和校版"));
 
+    FDetail = new QLabel(this);
+    FDetail->setObjectName(QStringLiteral("BookPlanDetail"));
+    FDetail->setWordWrap(true);
+    FDetail->setTextInteractionFlags(Qt::TextSelectableByMouse);
     FCover = new QLabel(this);
     FCover->setObjectName(QStringLiteral("BookCover"));
     FCover->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -233,6 +237,7 @@ void BookWindow::createControls() {
     layout->addWidget(paperBox);
     layout->addWidget(costBox);
     layout->addWidget(FTable, 1);
+    layout->addWidget(FDetail);
     layout->addWidget(FCover);
     layout->addWidget(FWarning);
     layout->addLayout(buttons);
@@ -283,6 +288,8 @@ void BookWindow::wireEvents() {
     });
     connect(FEditPrices, &QPushButton::clicked, this,
             [this] { deliverEvent(this, [this] { sheetComparison(FForm)->open(); }); });
+    connect(FTable, &QTableWidget::itemSelectionChanged, this,
+            [this] { guarded(&BookWindow::showDetail); });
     connect(FUseCover, &QPushButton::clicked, this, [this] { guarded(&BookWindow::useCover); });
     connect(FQuote, &QPushButton::clicked, this, [this] { guarded(&BookWindow::makeQuote); });
 }
@@ -397,6 +404,7 @@ void BookWindow::showUnreadable() {
         }
     }
     FCover->setText(QStringLiteral("封面：—"));
+    FDetail->clear();
     FWarning->clear();
     FUseCover->setEnabled(false);
     FQuote->setEnabled(false);
@@ -419,7 +427,16 @@ void BookWindow::showEstimate(const BookJob& job) {
             }
             cell->setText(qText(cells[std::size_t(c)]));
         }
+        // The 帖 of the row, each run on its press, under the pointer.
+        QStringList detail;
+        for (const std::string& line : BookPlanDetail(job, FEstimate->Plans[std::size_t(r)])) {
+            detail << qText(line);
+        }
+        for (int c = 0; c < int(cells.size()); ++c) {
+            FTable->item(r, c)->setToolTip(detail.join(QLatin1Char('\n')));
+        }
     }
+    showDetail();
     FTable->resizeColumnsToContents();
     FCover->setText(QStringLiteral("封面：") + qText(BookCoverText(*FEstimate)));
     const BookCover& cover = FEstimate->Common.Cover;
@@ -450,6 +467,23 @@ void BookWindow::showEstimate(const BookJob& job) {
     FUseCover->setEnabled(true);
     FQuote->setEnabled(true);
     updateQuote();
+}
+
+void BookWindow::showDetail() {
+    const QList<QTableWidgetSelectionRange> ranges = FTable->selectedRanges();
+    const int row = ranges.isEmpty() ? -1 : ranges.front().topRow();
+    if (!FEstimate || !FJob || row < 0 || row >= int(FEstimate->Plans.size())) {
+        FDetail->clear();
+        return;
+    }
+    const BookPlan& plan = FEstimate->Plans[std::size_t(row)];
+    QStringList lines;
+    for (const std::string& line : BookPlanDetail(*FJob, plan)) {
+        lines << qText(line);
+    }
+    FDetail->setText(lines.isEmpty() ? QString()
+                                     : qText(SheetName(plan.Sheet)) + QStringLiteral("：") +
+                                           lines.join(QStringLiteral("；")));
 }
 
 void BookWindow::setPagePiece(const QString& length, const QString& width, const QString& bleed) {

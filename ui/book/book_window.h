@@ -55,6 +55,8 @@ class BookWindow : public QWidget {
     void mark(QLineEdit* field, const QString& error);
     void showEstimate(const BookJob& job);
     void showUnreadable();
+    // The selected plan's 帖 on their presses, under the table.
+    void showDetail();
     void guarded(void (BookWindow::*handler)());
     // The open quote takes the book as it now reads.
     void updateQuote();
@@ -93,6 +95,7 @@ class BookWindow : public QWidget {
     QComboBox* FFilm;
     QLabel* FPresses;
     QTableWidget* FTable;
+    QLabel* FDetail;
     QLabel* FCover;
     QLabel* FWarning;
     QLabel* FStatus;
