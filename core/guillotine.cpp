@@ -70,7 +70,7 @@ std::optional<Plan> plan(std::int32_t usableLength, std::int32_t usableWidth,
 GuillotineLayout build(const Plan& p, Search& search) {
     GuillotineLayout layout;
     layout.Computed = true;
-    layout.Proven = true;
+    layout.Proven = provenReduction(p.Part, p.Sizes.A, p.Sizes.B);
     const auto [unit, x, y, a, b] = p.Sizes;
     const Reduction& part = p.Part;
     const std::int32_t top = p.Along.size() - 1;
@@ -116,22 +116,26 @@ using namespace guillotine_detail;
 
 namespace {
 
-std::optional<std::int64_t> count(std::int32_t usableLength, std::int32_t usableWidth,
-                                  std::int32_t pieceLong, std::int32_t pieceShort,
-                                  const std::atomic<bool>* stop) {
+std::optional<FoundGuillotineCount> count(std::int32_t usableLength, std::int32_t usableWidth,
+                                          std::int32_t pieceLong, std::int32_t pieceShort,
+                                          const std::atomic<bool>* stop) {
     const std::optional<Plan> p =
         plan(usableLength, usableWidth, pieceLong, pieceShort, Goal::Count);
     if (!p) {
-        return 0;
+        // An empty area holds nothing, for certain; bad sides are not counted.
+        const bool computed = pieceLong >= 1 && pieceShort >= 1 && usableLength <= LongestSide &&
+                              usableWidth <= LongestSide;
+        return FoundGuillotineCount{0, computed};
     }
     if (!p->Searched) {
-        return p->Two.Count;
+        return FoundGuillotineCount{p->Two.Count, true};
     }
     Search search(p->Along, p->Across, p->Sizes.A, p->Sizes.B);
     if (!search.run(stop)) {
         return std::nullopt;
     }
-    return countWithStrips(*p, search);
+    return FoundGuillotineCount{countWithStrips(*p, search),
+                                provenReduction(p->Part, p->Sizes.A, p->Sizes.B)};
 }
 
 std::int64_t work(std::int32_t usableLength, std::int32_t usableWidth, std::int32_t pieceLong,
@@ -166,12 +170,27 @@ GuillotineLayout ReducedGuillotineLayout(std::int32_t usableLength, std::int32_t
 
 std::int64_t BestGuillotineCount(std::int32_t usableLength, std::int32_t usableWidth,
                                  std::int32_t pieceLong, std::int32_t pieceShort) {
-    return *count(usableLength, usableWidth, pieceLong, pieceShort, nullptr);
+    return count(usableLength, usableWidth, pieceLong, pieceShort, nullptr)->Count;
 }
 
 std::optional<std::int64_t> BestGuillotineCount(std::int32_t usableLength, std::int32_t usableWidth,
                                                 std::int32_t pieceLong, std::int32_t pieceShort,
                                                 const std::atomic<bool>& stop) {
+    const auto found = count(usableLength, usableWidth, pieceLong, pieceShort, &stop);
+    if (!found) {
+        return std::nullopt;
+    }
+    return found->Count;
+}
+
+FoundGuillotineCount FindGuillotineCount(std::int32_t usableLength, std::int32_t usableWidth,
+                                         std::int32_t pieceLong, std::int32_t pieceShort) {
+    return *count(usableLength, usableWidth, pieceLong, pieceShort, nullptr);
+}
+
+std::optional<FoundGuillotineCount>
+FindGuillotineCount(std::int32_t usableLength, std::int32_t usableWidth, std::int32_t pieceLong,
+                    std::int32_t pieceShort, const std::atomic<bool>& stop) {
     return count(usableLength, usableWidth, pieceLong, pieceShort, &stop);
 }
 

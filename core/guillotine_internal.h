@@ -200,6 +200,11 @@ inline bool reduces(const Reduction& r) {
     return r.StripsAcross > 0 || r.StripsAlong > 0;
 }
 
+// Whether the count of a sheet cut down by `r` is proven: nothing was cut
+// off, or the strip step is checked for these pieces; otherwise the count
+// rests on a step checked off-line only.
+bool provenReduction(const Reduction& r, std::int32_t a, std::int32_t b);
+
 // Whether to search the reduced part rather than the whole area.
 bool worthReducing(const Reduction& r, std::int64_t wholeSteps, std::int32_t a, std::int32_t b);
 

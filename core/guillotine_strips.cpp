@@ -64,6 +64,10 @@ Reduction reduction(std::int32_t x, std::int32_t y, std::int32_t a, std::int32_t
     return r;
 }
 
+bool provenReduction(const Reduction& r, std::int32_t a, std::int32_t b) {
+    return !reduces(r) || std::int64_t(a) * b <= CheckedProduct;
+}
+
 bool worthReducing(const Reduction& r, std::int64_t wholeSteps, std::int32_t a, std::int32_t b) {
     if (!reduces(r) || wholeSteps <= DirectSteps) {
         return false;

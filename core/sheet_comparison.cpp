@@ -110,16 +110,18 @@ void layOut(const ComparisonJob& job, ComparisonRow& row) {
             const auto usableWidth = static_cast<std::int32_t>(sizes.FUsableWidth);
             const auto pieceLong = static_cast<std::int32_t>(sizes.FPieceLong);
             const auto pieceShort = static_cast<std::int32_t>(sizes.FPieceShort);
-            std::optional<std::int64_t> count;
+            std::optional<FoundGuillotineCount> count;
             if (job.GuillotineCount) {
                 count = job.GuillotineCount(usableLength, usableWidth, pieceLong, pieceShort);
                 row.Pending = !count.has_value();
             } else {
-                count = BestGuillotineCount(usableLength, usableWidth, pieceLong, pieceShort);
+                count = FindGuillotineCount(usableLength, usableWidth, pieceLong, pieceShort);
             }
-            row.Proven = count.has_value();
-            if (count && *count > row.PerSheet) {
-                row.PerSheet = *count;
+            row.Proven = count && count->Proven;
+            // Never for a count the search did not make (0 there).
+            row.Checked = count && !count->Proven && count->Count >= row.PerSheet;
+            if (count && count->Count > row.PerSheet) {
+                row.PerSheet = count->Count;
                 row.Method = LayoutMethod::Guillotine;
             }
         }
@@ -593,6 +595,8 @@ std::vector<std::string> ComparisonCells(const ComparisonRow& row) {
     std::string method = row.Method == LayoutMethod::Guillotine ? "另一种切法" : "两块";
     if (row.Proven) {
         method += "，已是最多";
+    } else if (row.Checked) {
+        method += "，应已是最多";
     } else if (row.Pending) {
         method += "，正在计算另一种切法";
     }

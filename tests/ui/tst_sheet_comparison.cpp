@@ -517,6 +517,34 @@ class SheetComparisonTest : public QObject {
         QCOMPARE(window->boxes.errors, QStringList());
     }
 
+    // A count the strip step gives for pieces past its checked base comes
+    // from the worker marked as checked, and its row says so; the standard
+    // sheets' proven counts keep "已是最多". 21 x 11 on 2000 x 1500 (ab =
+    // 231) is cut down by strips.
+    void aCheckedCountIsNotCalledProven() {
+        SheetComparisonWindow* comparison = openHandJob();
+        for (const char* name : {"Edit5", "Edit6", "Edit7"}) {
+            window->typeOver(name, QStringLiteral("0"));
+        }
+        window->typeOver("Edit3", QStringLiteral("21"));
+        window->typeOver("Edit4", QStringLiteral("11"));
+        typeOver("AddedLength", QStringLiteral("2000"));
+        typeOver("AddedWidth", QStringLiteral("1500"));
+        QTest::keyClick(field("AddedWidth"), Qt::Key_Return);
+        QTableWidget* table = comparison->table();
+        QTRY_VERIFY_WITH_TIMEOUT(!comparison->searching(), 60000);
+        const int own = rowOf(table, QStringLiteral("自定义"), QStringLiteral("2000×1500"));
+        QVERIFY(own >= 0);
+        QCOMPARE(table->item(own, 4)->text(), QStringLiteral("12982"));
+        QCOMPARE(table->item(own, 5)->text(), QStringLiteral("另一种切法，应已是最多"));
+        int proven = 0;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            proven += r != own && table->item(r, 5)->text().endsWith(QStringLiteral("，已是最多"));
+        }
+        QVERIFY(proven > 0);
+        QCOMPARE(window->boxes.errors, QStringList());
+    }
+
     // 用这张纸, its double click and Enter type the sheet into the layout
     // page, whose result line follows.
     void useThisSheetTypesItIntoTheLayoutPage_data() {
