@@ -1,6 +1,7 @@
 #include "sheet_comparison.h"
 
 #include "guillotine.h"
+#include "text_cells.h"
 
 #include <algorithm>
 
@@ -249,16 +250,9 @@ bool costsCount(const ComparisonJob& job) {
     return !job.TonnePrice || job.TonnePrice->Units != 0;
 }
 
+// A typed figure without the spaces around it; a tab is not taken for one.
 std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
+    return TrimmedOf(text, " ");
 }
 
 // What a figure fed by an unreadable other cost shows instead.
@@ -389,12 +383,12 @@ std::optional<std::int64_t> ReadWholeNumber(const std::string& text, std::int64_
         const char c = t[i];
         if (c == ',') {
             // Only between digits, as a thousands separator is written.
-            if (!digits || i + 1 == t.size() || !isDigit(t[i + 1])) {
+            if (!digits || i + 1 == t.size() || !IsAsciiDigit(t[i + 1])) {
                 return std::nullopt;
             }
             continue;
         }
-        if (!isDigit(c)) {
+        if (!IsAsciiDigit(c)) {
             return std::nullopt;
         }
         digits = true;
@@ -420,7 +414,7 @@ std::optional<std::int32_t> ReadSpoilageRate(const std::string& text) {
     for (const char c : t) {
         if (c == separator && !afterSeparator) {
             afterSeparator = true;
-        } else if (!isDigit(c)) {
+        } else if (!IsAsciiDigit(c)) {
             return std::nullopt;
         } else if (afterSeparator) {
             if (++decimals > 2) {
