@@ -7,6 +7,7 @@
 #include "window_fixture.h"
 
 #include "comparison_table.h"
+#include "own_mounts.h"
 #include "press_file.h"
 #include "print_prices_editor.h"
 #include "sheet_comparison_window.h"
@@ -24,17 +25,15 @@
 #include <QTest>
 
 #ifdef Q_OS_LINUX
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #endif
 
 using namespace tolvane;
+using tolvane::test::OwnMounts;
 using tolvane::test::Window;
 
 namespace {
-
-bool OwnMounts = false;
 
 const QString PressText = QStringLiteral("名称\t最大长\t最大宽\t千印价\t起印\t版价\r\n"
                                          "四开机\t640\t460\t25\t2\t50\r\n");
@@ -300,15 +299,7 @@ class PrintPricesTest : public QObject {
 };
 
 int main(int argc, char* argv[]) {
-    // A mount namespace can be had only while the process has one thread,
-    // before the application starts any.
-#ifdef Q_OS_LINUX
-    OwnMounts =
-        unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-#endif
-    QApplication application(argc, argv);
-    PrintPricesTest test;
-    return QTest::qExec(&test, argc, argv);
+    return tolvane::test::runWithOwnMounts<PrintPricesTest>(argc, argv);
 }
 
 #include "tst_print_prices.moc"
