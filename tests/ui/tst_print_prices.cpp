@@ -238,11 +238,14 @@ class PrintPricesTest : public QObject {
             QVERIFY(QDir().mkdir(disk));
             QVERIFY(mount("tolvane", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") ==
                     0);
+            // The prices, and the comparison's CSV, which is written the same way.
             const QString path = QDir(disk).filePath(QStringLiteral("印刷价格.txt"));
-            QFile old(path);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("the older file");
-            old.close();
+            const QString csv = QDir(disk).filePath(QStringLiteral("选纸比较.csv"));
+            for (const QString& name : {path, csv}) {
+                QFile old(name);
+                QVERIFY(old.open(QIODevice::WriteOnly));
+                old.write("the older file");
+            }
             if (full) {
                 QFile filler(QDir(disk).filePath(QStringLiteral("filler")));
                 QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -258,12 +261,17 @@ class PrintPricesTest : public QObject {
             const QStringList before = QDir(disk).entryList(QDir::Files | QDir::Hidden);
             window->boxes.errors.clear();
             QVERIFY2(!prices->saveTo(path), full ? "full" : "read-only");
-            QCOMPARE(window->boxes.errors.size(), 1);
-            QVERIFY(window->boxes.errors[0].contains(QStringLiteral("原有的文件没有改动")));
+            comparison->exportCsvTo(csv);
+            QCOMPARE(window->boxes.errors.size(), 2);
+            for (const QString& error : window->boxes.errors) {
+                QVERIFY2(error.contains(QStringLiteral("原有的文件没有改动")), qPrintable(error));
+            }
             QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), before);
-            QVERIFY(old.open(QIODevice::ReadOnly));
-            QCOMPARE(old.readAll(), QByteArray("the older file"));
-            old.close();
+            for (const QString& name : {path, csv}) {
+                QFile old(name);
+                QVERIFY(old.open(QIODevice::ReadOnly));
+                QCOMPARE(old.readAll(), QByteArray("the older file"));
+            }
             QVERIFY(umount(QFile::encodeName(disk).constData()) == 0);
         }
 #endif
