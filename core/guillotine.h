@@ -46,7 +46,11 @@ struct GuillotineNode {
 
 struct GuillotineLayout {
     bool Computed = false; // false only for a piece side below 1 or a side beyond 2^20
-    // True when no guillotine layout holds more: always, once computed.
+    // True when it is proven that no guillotine layout holds more. False
+    // when not computed, and where a large sheet of pieces whose side
+    // product ab (in their common unit) is above GuillotineCheckedProduct
+    // was cut down by strips: that step is checked, not proven, for them,
+    // and the count is the search's all the same.
     bool Proven = false;
     std::int64_t Count = 0;
     std::vector<GuillotineBlock> Blocks; // empty when nothing fits
@@ -80,9 +84,8 @@ std::vector<GuillotineLayout> EqualGuillotineLayouts(std::int32_t usableLength,
                                                      std::int32_t pieceLong,
                                                      std::int32_t pieceShort, std::size_t most);
 std::optional<std::vector<GuillotineLayout>>
-EqualGuillotineLayouts(std::int32_t usableLength, std::int32_t usableWidth,
-                       std::int32_t pieceLong, std::int32_t pieceShort, std::size_t most,
-                       const std::atomic<bool>& stop);
+EqualGuillotineLayouts(std::int32_t usableLength, std::int32_t usableWidth, std::int32_t pieceLong,
+                       std::int32_t pieceShort, std::size_t most, const std::atomic<bool>& stop);
 
 // The count of that layout alone: the same search without building the
 // layout or choosing among equal ones, so less work. 0 where the layout is
@@ -90,10 +93,21 @@ EqualGuillotineLayouts(std::int32_t usableLength, std::int32_t usableWidth,
 // nothing.
 std::int64_t BestGuillotineCount(std::int32_t usableLength, std::int32_t usableWidth,
                                  std::int32_t pieceLong, std::int32_t pieceShort);
-std::optional<std::int64_t> BestGuillotineCount(std::int32_t usableLength,
-                                                std::int32_t usableWidth, std::int32_t pieceLong,
-                                                std::int32_t pieceShort,
+std::optional<std::int64_t> BestGuillotineCount(std::int32_t usableLength, std::int32_t usableWidth,
+                                                std::int32_t pieceLong, std::int32_t pieceShort,
                                                 const std::atomic<bool>& stop);
+
+// That count, and whether it is proven as GuillotineLayout::Proven says.
+struct FoundGuillotineCount {
+    std::int64_t Count = 0;
+    bool Proven = false;
+    bool operator==(const FoundGuillotineCount&) const = default;
+};
+FoundGuillotineCount FindGuillotineCount(std::int32_t usableLength, std::int32_t usableWidth,
+                                         std::int32_t pieceLong, std::int32_t pieceShort);
+std::optional<FoundGuillotineCount>
+FindGuillotineCount(std::int32_t usableLength, std::int32_t usableWidth, std::int32_t pieceLong,
+                    std::int32_t pieceShort, const std::atomic<bool>& stop);
 
 // Pieces whose sides, in their common unit, multiply to at most this have
 // the strip step that large sheets are reduced by checked by the tests.

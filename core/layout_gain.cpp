@@ -125,11 +125,13 @@ std::string GainText(const LayoutGain& gain) {
 std::vector<std::string> CountNotes(std::int64_t shown, std::int64_t optimum, bool proven,
                                     const std::vector<LayoutGain>& gains) {
     std::vector<std::string> notes;
-    if (optimum >= 0 && shown > 0 && shown >= optimum && proven) {
-        notes.push_back(IntToStr(shown) + " 张已是最多");
+    // A count the strip step gives for large pieces is checked, not proven:
+    // said so, so that no one reads it as certain.
+    const std::string most = proven ? "已是最多" : "应已是最多（已核对，未证明）";
+    if (optimum >= 0 && shown > 0 && shown >= optimum) {
+        notes.push_back(IntToStr(shown) + " 张" + most);
     } else if (optimum > shown) {
-        notes.push_back("另一种切法" + std::string(proven ? "可开 " : "至少可开 ") +
-                        IntToStr(optimum) + " 张" + (proven ? "，已是最多" : ""));
+        notes.push_back("另一种切法可开 " + IntToStr(optimum) + " 张，" + most);
     }
     if (!gains.empty()) {
         std::string line = "可多排：";

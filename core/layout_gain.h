@@ -56,7 +56,9 @@ std::string GainText(const LayoutGain& gain);
 // The cutting sheet's lines about a count of `shown` pieces: whether it is
 // the most any guillotine layout holds, or which count is ("另一种切法可开
 // 10 张，已是最多"), and "可多排：" with the gains; nothing about the
-// optimum while it is unknown (below 0). Raises nothing.
+// optimum while it is unknown (below 0). `proven` as GuillotineLayout::
+// Proven: an optimum not proven is checked, and said to be so ("应已是最多
+// （已核对，未证明）"). Raises nothing.
 std::vector<std::string> CountNotes(std::int64_t shown, std::int64_t optimum, bool proven,
                                     const std::vector<LayoutGain>& gains);
 

@@ -1,5 +1,7 @@
 #include "press_file.h"
 
+#include "text_cells.h"
+
 #include <algorithm>
 
 namespace tolvane {
@@ -8,16 +10,9 @@ namespace {
 
 const char* const Utf8Bom = "\xEF\xBB\xBF";
 
+// A cell of a file, without the spaces and tabs a spreadsheet pads it with.
 std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
+    return TrimmedOf(text, " \t");
 }
 
 // A spreadsheet writes 12,000 where the cell is formatted so: a comma
@@ -25,8 +20,8 @@ bool isDigit(char c) {
 std::string ungrouped(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ',' && i > 0 && i + 1 < text.size() && isDigit(text[i - 1]) &&
-            isDigit(text[i + 1])) {
+        if (text[i] == ',' && i > 0 && i + 1 < text.size() && IsAsciiDigit(text[i - 1]) &&
+            IsAsciiDigit(text[i + 1])) {
             continue;
         }
         out += text[i];

@@ -1,6 +1,7 @@
 #include "sheet_comparison.h"
 
 #include "guillotine.h"
+#include "text_cells.h"
 
 #include <algorithm>
 
@@ -110,16 +111,18 @@ void layOut(const ComparisonJob& job, ComparisonRow& row) {
             const auto usableWidth = static_cast<std::int32_t>(sizes.FUsableWidth);
             const auto pieceLong = static_cast<std::int32_t>(sizes.FPieceLong);
             const auto pieceShort = static_cast<std::int32_t>(sizes.FPieceShort);
-            std::optional<std::int64_t> count;
+            std::optional<FoundGuillotineCount> count;
             if (job.GuillotineCount) {
                 count = job.GuillotineCount(usableLength, usableWidth, pieceLong, pieceShort);
                 row.Pending = !count.has_value();
             } else {
-                count = BestGuillotineCount(usableLength, usableWidth, pieceLong, pieceShort);
+                count = FindGuillotineCount(usableLength, usableWidth, pieceLong, pieceShort);
             }
-            row.Proven = count.has_value();
-            if (count && *count > row.PerSheet) {
-                row.PerSheet = *count;
+            row.Proven = count && count->Proven;
+            // Never for a count the search did not make (0 there).
+            row.Checked = count && !count->Proven && count->Count >= row.PerSheet;
+            if (count && count->Count > row.PerSheet) {
+                row.PerSheet = count->Count;
                 row.Method = LayoutMethod::Guillotine;
             }
         }
@@ -247,16 +250,9 @@ bool costsCount(const ComparisonJob& job) {
     return !job.TonnePrice || job.TonnePrice->Units != 0;
 }
 
+// A typed figure without the spaces around it; a tab is not taken for one.
 std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
+    return TrimmedOf(text, " ");
 }
 
 // What a figure fed by an unreadable other cost shows instead.
@@ -387,12 +383,12 @@ std::optional<std::int64_t> ReadWholeNumber(const std::string& text, std::int64_
         const char c = t[i];
         if (c == ',') {
             // Only between digits, as a thousands separator is written.
-            if (!digits || i + 1 == t.size() || !isDigit(t[i + 1])) {
+            if (!digits || i + 1 == t.size() || !IsAsciiDigit(t[i + 1])) {
                 return std::nullopt;
             }
             continue;
         }
-        if (!isDigit(c)) {
+        if (!IsAsciiDigit(c)) {
             return std::nullopt;
         }
         digits = true;
@@ -418,7 +414,7 @@ std::optional<std::int32_t> ReadSpoilageRate(const std::string& text) {
     for (const char c : t) {
         if (c == separator && !afterSeparator) {
             afterSeparator = true;
-        } else if (!isDigit(c)) {
+        } else if (!IsAsciiDigit(c)) {
             return std::nullopt;
         } else if (afterSeparator) {
             if (++decimals > 2) {
@@ -593,6 +589,8 @@ std::vector<std::string> ComparisonCells(const ComparisonRow& row) {
     std::string method = row.Method == LayoutMethod::Guillotine ? "另一种切法" : "两块";
     if (row.Proven) {
         method += "，已是最多";
+    } else if (row.Checked) {
+        method += "，应已是最多";
     } else if (row.Pending) {
         method += "，正在计算另一种切法";
     }

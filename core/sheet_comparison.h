@@ -6,6 +6,7 @@
 // Counts are exact integers; money and weight are exact fractions of the
 // typed decimals, rounded up only at the end.
 
+#include "guillotine.h"
 #include "layout.h"
 #include "money.h"
 #include "numeric.h"
@@ -71,8 +72,9 @@ struct ComparisonJob {
     // The guillotine count of a usable length and width and a bled piece,
     // or none while it is still being found (the row then shows its two
     // blocks); unset, every count is found before CompareSheets returns.
-    std::function<std::optional<std::int64_t>(std::int32_t usableLength, std::int32_t usableWidth,
-                                              std::int32_t pieceLong, std::int32_t pieceShort)>
+    std::function<std::optional<FoundGuillotineCount>(
+        std::int32_t usableLength, std::int32_t usableWidth, std::int32_t pieceLong,
+        std::int32_t pieceShort)>
         GuillotineCount;
 };
 
@@ -96,6 +98,10 @@ struct ComparisonRow {
     // No guillotine layout fits more; never under a grain requirement,
     // which the guillotine search does not know.
     bool Proven = false;
+    // The guillotine count is the search's but rests on a step checked,
+    // not proven, for these pieces (GuillotineLayout::Proven): most likely
+    // the most, not certainly.
+    bool Checked = false;
     // The guillotine count is still being found: PerSheet is the two blocks'.
     bool Pending = false;
     std::string Utilisation;       // the cell, e.g. "90.22%"

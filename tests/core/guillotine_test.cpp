@@ -339,6 +339,10 @@ TEST(GuillotineTest, EveryInputInRangeGetsALayout) {
         {"1 x 2 on the largest sheet", 10000, 10000, 2, 1, 50000000, true},
         {"a long thin strip of small pieces", 10000, 3, 2, 1, 15000, true},
         {"3 x 2 on the largest sheet", 10000, 10000, 3, 2, 16666666, true},
+        // ab = 231 is past the strips' checked base: the count is the
+        // search's (the whole search, too slow here, finds the same), but
+        // checked, not proven.
+        {"21 x 11 cut down by strips", 2000, 1500, 21, 11, 12982, false},
     };
     for (const Case& c : cases) {
         const GuillotineLayout layout = BestGuillotineLayout(c.L, c.W, c.a, c.b);
@@ -346,6 +350,9 @@ TEST(GuillotineTest, EveryInputInRangeGetsALayout) {
         EXPECT_EQ(layout.Proven, c.proven) << c.name;
         EXPECT_EQ(layout.Count, c.count) << c.name;
         EXPECT_EQ(BestGuillotineCount(c.L, c.W, c.a, c.b), c.count) << c.name;
+        EXPECT_EQ(FindGuillotineCount(c.L, c.W, c.a, c.b),
+                  (FoundGuillotineCount{c.count, c.proven}))
+            << c.name;
         EXPECT_TRUE(drawable(layout, c.L, c.W, c.a, c.b)) << c.name;
         EXPECT_TRUE(separable(layout, c.L, c.W)) << c.name;
     }
@@ -631,8 +638,18 @@ TEST(LayoutGainTest, CountNotes) {
          two,
          {"另一种切法可开 10 张，已是最多",
           "可多排：出血改为 2：多 8 张；上机纸张宽改为 900：多 2 张"}},
-        {"too large to prove", 50, 60, false, {}, {"另一种切法至少可开 60 张"}},
-        {"equal but unproven", 60, 60, false, {}, {}},
+        {"checked, not proven, and more",
+         50,
+         60,
+         false,
+         {},
+         {"另一种切法可开 60 张，应已是最多（已核对，未证明）"}},
+        {"checked, not proven, and equal",
+         60,
+         60,
+         false,
+         {},
+         {"60 张应已是最多（已核对，未证明）"}},
         {"nothing fits, a change would", 0, 0, true, {two[0]}, {"可多排：出血改为 2：多 8 张"}},
     };
     for (const Case& c : cases) {

@@ -323,6 +323,16 @@ TEST_F(SheetComparisonTest, GuillotineLayoutCountsWhereItFitsMore) {
     EXPECT_EQ(dense.at(0).PerSheet, BestGuillotineLayout(1001, 997, 7, 5).Count);
     EXPECT_TRUE(dense.at(0).Proven);
     EXPECT_EQ(ComparisonCells(dense.at(0))[5], "另一种切法，已是最多");
+
+    // 21 x 11 (ab = 231) on 2000 x 1500 is cut down by strips, a step
+    // checked but not proven for pieces this large: the same count, said
+    // to be most likely the most.
+    job.Layout = LayoutInputs{0, 0, 21, 11, 0, 0, 0};
+    const auto checked = CompareSheets(job, {WholeSheet("自定义", 2000, 1500, Grain::Long)});
+    EXPECT_EQ(checked.at(0).PerSheet, BestGuillotineLayout(2000, 1500, 21, 11).Count);
+    EXPECT_FALSE(checked.at(0).Proven);
+    EXPECT_TRUE(checked.at(0).Checked);
+    EXPECT_EQ(ComparisonCells(checked.at(0))[5], "另一种切法，应已是最多");
 }
 
 TEST_F(SheetComparisonTest, RowsSortByCostThenFewerSheetsThenListOrder) {

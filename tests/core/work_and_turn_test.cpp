@@ -285,7 +285,7 @@ TEST(WorkAndTurnTest, TheLaterCountIsTheHalfs) {
     const TurnJob turn{inputs(2388, 889, 312, 264, 3, 0, 0), PrintMethod::WorkAndTurn};
     ComparisonJob job = comparisonJob(turn);
     std::vector<std::vector<std::int32_t>> asked;
-    std::optional<std::int64_t> answer;
+    std::optional<FoundGuillotineCount> answer;
     job.GuillotineCount = [&](std::int32_t l, std::int32_t w, std::int32_t a, std::int32_t b) {
         asked.push_back({l, w, a, b});
         return answer;
@@ -295,7 +295,7 @@ TEST(WorkAndTurnTest, TheLaterCountIsTheHalfs) {
     EXPECT_TRUE(pending.Pending);
     EXPECT_EQ(pending.PerSheet, 2 * 9);
 
-    answer = 10;
+    answer = FoundGuillotineCount{10, true};
     const ComparisonRow found = CompareSheets(job, {sheetOf(turn.In)}).at(0);
     EXPECT_FALSE(found.Pending);
     EXPECT_EQ(found.PerSheet, 20);

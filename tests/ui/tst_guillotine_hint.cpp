@@ -241,6 +241,47 @@ class GuillotineHintTest : public QObject {
         QVERIFY(window->boxes.errors.isEmpty());
     }
 
+    // Whether the most is proven or only checked: the quiet hint and the
+    // cutting sheet's note say "已是最多" for a proven optimum only. 17 x 7
+    // with 2 mm bleed is 21 x 11 (ab = 231), and 2000 x 1500 is cut down
+    // by strips, a step checked, not proven, for pieces that large.
+    void saysWhetherTheMostIsProvenOrChecked_data() {
+        // Sheet, piece, bleed and grippers, as the page's fields take them.
+        QTest::addColumn<QList<int>>("job");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("proven");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("proven, the arrangement's")
+            << QList<int>{1194, 889, 285, 210, 3, 0, 0} << AlreadyMost << true
+            << QStringLiteral("16 张已是最多");
+        QTest::newRow("proven, another way")
+            << QList<int>{1194, 889, 312, 264, 3, 0, 0} << TenHint << true
+            << QStringLiteral("另一种切法可开 10 张，已是最多");
+        QTest::newRow("checked, another way")
+            << QList<int>{2000, 1500, 17, 7, 2, 0, 0}
+            << QStringLiteral("提示：另一种切法可开 12982 张") << false
+            << QStringLiteral("另一种切法可开 12982 张，应已是最多（已核对，未证明）");
+    }
+    void saysWhetherTheMostIsProvenOrChecked() {
+        QFETCH(QList<int>, job);
+        QFETCH(QString, hint);
+        QFETCH(bool, proven);
+        QFETCH(QString, note);
+        const auto field = [&job](int i) { return std::int16_t(job.at(i)); };
+        const LayoutInputs in{field(0), field(1), field(2), field(3), field(4), field(5), field(6)};
+        TFrmCal& form = *window->form;
+        pasteJob(in);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.guillotineSearching(), 60000);
+        QCOMPARE(form.GuillotineHint->text(), hint);
+        QVERIFY(form.shownLayout().has_value());
+        const ShownLayout& shown = *form.shownLayout();
+        QCOMPARE(shown.OptimumProven, proven);
+        const auto notes =
+            CountNotes(CalculateLayout(in).Count, shown.Optimum, shown.OptimumProven, {});
+        QCOMPARE(notes.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(notes.front()), note);
+    }
+
     void offeredUnderTheUnchangedResultLine() {
         TFrmCal& form = *window->form;
         enterBledPiece();

@@ -7,6 +7,7 @@
 #include "window_fixture.h"
 
 #include "comparison_table.h"
+#include "own_mounts.h"
 #include "press_file.h"
 #include "print_prices_editor.h"
 #include "sheet_comparison_window.h"
@@ -24,17 +25,15 @@
 #include <QTest>
 
 #ifdef Q_OS_LINUX
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #endif
 
 using namespace tolvane;
+using tolvane::test::OwnMounts;
 using tolvane::test::Window;
 
 namespace {
-
-bool OwnMounts = false;
 
 const QString PressText = QStringLiteral("名称\t最大长\t最大宽\t千印价\t起印\t版价\r\n"
                                          "四开机\t640\t460\t25\t2\t50\r\n");
@@ -239,11 +238,14 @@ class PrintPricesTest : public QObject {
             QVERIFY(QDir().mkdir(disk));
             QVERIFY(mount("tolvane", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") ==
                     0);
+            // The prices, and the comparison's CSV, which is written the same way.
             const QString path = QDir(disk).filePath(QStringLiteral("印刷价格.txt"));
-            QFile old(path);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("the older file");
-            old.close();
+            const QString csv = QDir(disk).filePath(QStringLiteral("选纸比较.csv"));
+            for (const QString& name : {path, csv}) {
+                QFile old(name);
+                QVERIFY(old.open(QIODevice::WriteOnly));
+                old.write("the older file");
+            }
             if (full) {
                 QFile filler(QDir(disk).filePath(QStringLiteral("filler")));
                 QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -259,12 +261,17 @@ class PrintPricesTest : public QObject {
             const QStringList before = QDir(disk).entryList(QDir::Files | QDir::Hidden);
             window->boxes.errors.clear();
             QVERIFY2(!prices->saveTo(path), full ? "full" : "read-only");
-            QCOMPARE(window->boxes.errors.size(), 1);
-            QVERIFY(window->boxes.errors[0].contains(QStringLiteral("原有的文件没有改动")));
+            comparison->exportCsvTo(csv);
+            QCOMPARE(window->boxes.errors.size(), 2);
+            for (const QString& error : window->boxes.errors) {
+                QVERIFY2(error.contains(QStringLiteral("原有的文件没有改动")), qPrintable(error));
+            }
             QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), before);
-            QVERIFY(old.open(QIODevice::ReadOnly));
-            QCOMPARE(old.readAll(), QByteArray("the older file"));
-            old.close();
+            for (const QString& name : {path, csv}) {
+                QFile old(name);
+                QVERIFY(old.open(QIODevice::ReadOnly));
+                QCOMPARE(old.readAll(), QByteArray("the older file"));
+            }
             QVERIFY(umount(QFile::encodeName(disk).constData()) == 0);
         }
 #endif
@@ -300,15 +307,7 @@ class PrintPricesTest : public QObject {
 };
 
 int main(int argc, char* argv[]) {
-    // A mount namespace can be had only while the process has one thread,
-    // before the application starts any.
-#ifdef Q_OS_LINUX
-    OwnMounts =
-        unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-#endif
-    QApplication application(argc, argv);
-    PrintPricesTest test;
-    return QTest::qExec(&test, argc, argv);
+    return tolvane::test::runWithOwnMounts<PrintPricesTest>(argc, argv);
 }
 
 #include "tst_print_prices.moc"

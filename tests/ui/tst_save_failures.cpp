@@ -9,6 +9,7 @@
 #include "guillotine.h"
 #include "layout.h"
 #include "numeric.h"
+#include "own_mounts.h"
 #include "sheet_files.h"
 
 #include <QApplication>
@@ -21,15 +22,13 @@
 #include <optional>
 
 #ifdef Q_OS_LINUX
-#include <sched.h>
 #include <sys/mount.h>
 #endif
 
 using namespace tolvane;
+using tolvane::test::OwnMounts;
 
 namespace {
-
-bool OwnMounts = false;
 
 CuttingSheetPage businessCards() {
     SetDecimalSeparator('.');
@@ -129,15 +128,7 @@ class SaveFailuresTest : public QObject {
 };
 
 int main(int argc, char* argv[]) {
-    // A mount namespace can be had only while the process has one thread,
-    // before the application starts any.
-#ifdef Q_OS_LINUX
-    OwnMounts =
-        unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-#endif
-    QApplication application(argc, argv);
-    SaveFailuresTest test;
-    return QTest::qExec(&test, argc, argv);
+    return tolvane::test::runWithOwnMounts<SaveFailuresTest>(argc, argv);
 }
 
 #include "tst_save_failures.moc"

@@ -482,16 +482,10 @@ class SheetComparisonTest : public QObject {
     // the search, and left alone the proven count arrives by itself.
     void aLongCountNeverHoldsTheTyping() {
         SheetComparisonWindow* comparison = openHandJob();
-        for (const char* name : {"Edit5", "Edit6", "Edit7"}) {
-            window->typeOver(name, QStringLiteral("0"));
-        }
         // 53 x 47 on 2500 x 2000: the whole sheet is searched, far longer
         // than the standard sheets.
-        window->typeOver("Edit3", QStringLiteral("53"));
-        window->typeOver("Edit4", QStringLiteral("47"));
-        typeOver("AddedLength", QStringLiteral("2500"));
-        typeOver("AddedWidth", QStringLiteral("2000"));
-        QTest::keyClick(field("AddedWidth"), Qt::Key_Return);
+        addSheetForBarePiece(QStringLiteral("53"), QStringLiteral("47"), QStringLiteral("2500"),
+                             QStringLiteral("2000"));
         QTableWidget* table = comparison->table();
         const auto own = [table] {
             return rowOf(table, QStringLiteral("自定义"), QStringLiteral("2500×2000"));
@@ -516,6 +510,28 @@ class SheetComparisonTest : public QObject {
         QCOMPARE(table->item(own(), 4)->text(), QString::number(best.Count));
         QVERIFY(table->item(own(), 5)->text().endsWith(QStringLiteral("已是最多")));
         QVERIFY(!findIn<QLabel>("ComparisonStatus")->text().contains(QStringLiteral("还在计算")));
+        QCOMPARE(window->boxes.errors, QStringList());
+    }
+
+    // A count the strip step gives for pieces past its checked base comes
+    // from the worker marked as checked, and its row says so; the standard
+    // sheets' proven counts keep "已是最多". 21 x 11 on 2000 x 1500 (ab =
+    // 231) is cut down by strips.
+    void aCheckedCountIsNotCalledProven() {
+        SheetComparisonWindow* comparison = openHandJob();
+        addSheetForBarePiece(QStringLiteral("21"), QStringLiteral("11"), QStringLiteral("2000"),
+                             QStringLiteral("1500"));
+        QTableWidget* table = comparison->table();
+        QTRY_VERIFY_WITH_TIMEOUT(!comparison->searching(), 60000);
+        const int own = rowOf(table, QStringLiteral("自定义"), QStringLiteral("2000×1500"));
+        QVERIFY(own >= 0);
+        QCOMPARE(table->item(own, 4)->text(), QStringLiteral("12982"));
+        QCOMPARE(table->item(own, 5)->text(), QStringLiteral("另一种切法，应已是最多"));
+        int proven = 0;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            proven += r != own && table->item(r, 5)->text().endsWith(QStringLiteral("，已是最多"));
+        }
+        QVERIFY(proven > 0);
         QCOMPARE(window->boxes.errors, QStringList());
     }
 
@@ -1098,6 +1114,19 @@ class SheetComparisonTest : public QObject {
     }
 
   private:
+    // A piece without bleed or grippers on page 1, and a sheet of the
+    // user's own added here.
+    void addSheetForBarePiece(const QString& pieceLong, const QString& pieceShort,
+                              const QString& length, const QString& width) const {
+        for (const char* name : {"Edit5", "Edit6", "Edit7"}) {
+            window->typeOver(name, QStringLiteral("0"));
+        }
+        window->typeOver("Edit3", pieceLong);
+        window->typeOver("Edit4", pieceShort);
+        typeOver("AddedLength", length);
+        typeOver("AddedWidth", width);
+        QTest::keyClick(field("AddedWidth"), Qt::Key_Return);
+    }
     QTableWidget* extraCosts() const { return findIn<QTableWidget>("ExtraCosts"); }
     // Types into a cell of a table through its editor and commits it with
     // Enter, as the user does; pasted rather than typed key by key.

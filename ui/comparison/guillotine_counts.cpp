@@ -35,7 +35,7 @@ GuillotineCounts::~GuillotineCounts() {
     }
 }
 
-std::optional<std::int64_t> GuillotineCounts::count(const Sizes& sizes) {
+std::optional<FoundGuillotineCount> GuillotineCounts::count(const Sizes& sizes) {
     {
         const std::lock_guard<std::mutex> lock(FLock);
         if (const auto known = FKnown.find(sizes); known != FKnown.end()) {
@@ -44,7 +44,8 @@ std::optional<std::int64_t> GuillotineCounts::count(const Sizes& sizes) {
     }
     const auto [length, width, pieceLong, pieceShort] = sizes;
     if (GuillotineCountWork(length, width, pieceLong, pieceShort) <= QuickWork) {
-        const std::int64_t found = BestGuillotineCount(length, width, pieceLong, pieceShort);
+        const FoundGuillotineCount found =
+            FindGuillotineCount(length, width, pieceLong, pieceShort);
         const std::lock_guard<std::mutex> lock(FLock);
         if (FKnown.size() >= MostKnown) {
             FKnown.clear();
@@ -67,8 +68,7 @@ void GuillotineCounts::search() {
                 FQueue.push_back(sizes);
             }
         }
-        if (FRunning &&
-            std::find(FAsked.begin(), FAsked.end(), *FRunning) == FAsked.end()) {
+        if (FRunning && std::find(FAsked.begin(), FAsked.end(), *FRunning) == FAsked.end()) {
             FStop = true;
         }
         if (!FWorker.joinable() && !FQueue.empty()) {
@@ -97,8 +97,8 @@ void GuillotineCounts::serve() {
         FStop = false;
         lock.unlock();
         const auto [length, width, pieceLong, pieceShort] = sizes;
-        const std::optional<std::int64_t> counted =
-            BestGuillotineCount(length, width, pieceLong, pieceShort, FStop);
+        const std::optional<FoundGuillotineCount> counted =
+            FindGuillotineCount(length, width, pieceLong, pieceShort, FStop);
         lock.lock();
         FRunning.reset();
         if (counted && !FQuit) {

@@ -5,6 +5,8 @@
 // typing never waits for a large sheet of small pieces. `found` says that a
 // count the comparison asked for is known; asking again then gives it.
 
+#include "guillotine.h"
+
 #include <QObject>
 
 #include <array>
@@ -29,9 +31,10 @@ class GuillotineCounts : public QObject {
     // Stops the search under way and waits for the worker.
     ~GuillotineCounts() override;
 
-    // The count of `sizes` when known or quickly found; otherwise none, and
-    // the sizes are remembered for the next `search`.
-    std::optional<std::int64_t> count(const Sizes& sizes);
+    // The count of `sizes`, and whether it is proven, when known or quickly
+    // found; otherwise none, and the sizes are remembered for the next
+    // `search`.
+    std::optional<FoundGuillotineCount> count(const Sizes& sizes);
     // Searches, one after the other, the sizes asked for since the last
     // call and not known; a search under way for sizes not among them stops.
     void search();
@@ -49,7 +52,7 @@ class GuillotineCounts : public QObject {
 
     mutable std::mutex FLock;
     std::condition_variable FWake;
-    std::map<Sizes, std::int64_t> FKnown;
+    std::map<Sizes, FoundGuillotineCount> FKnown;
     std::vector<Sizes> FQueue;
     std::optional<Sizes> FRunning;
     int FUntold = 0; // counts found whose `found` is not yet emitted

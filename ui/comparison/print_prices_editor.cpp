@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -377,21 +376,7 @@ bool PrintPricesEditor::saveTo(const QString& path) {
                                      .arg(FLeftOut.join(QStringLiteral("；"))));
         return false;
     }
-    // Written beside the old file and put in its place only when whole, so
-    // a full disk or a crash leaves the old one as it was.
-    QSaveFile file(path);
-    const QByteArray bytes = QByteArray::fromStdString(PressesText(*FPresses));
-    // Flushed before commit: Qt's commit puts the file in place even when
-    // flushing its buffer fails on a full disk, leaving an empty file.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit()) {
-        file.cancelWriting();
-        messageBoxes().showError(
-            this, caption,
-            QStringLiteral("无法写入 %1：%2。原有的文件没有改动。").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
+    return writeFileOrSay(this, caption, path, QByteArray::fromStdString(PressesText(*FPresses)));
 }
 
 void PrintPricesEditor::openFromFile() {

@@ -108,6 +108,11 @@ class SheetComparisonWindow : public QWidget {
     // The job's lines of the export, which head the quote.
     TextTable jobLines() const;
     void updateButtons();
+    // The status line: how the rows are ranked, what is left out of them
+    // and whether a count is still being found; or, for a job that cannot
+    // be read, why the table is the last one.
+    void showStatus(const ComparisonJob& job, const QString& pricesProblem);
+    void showUnreadable(const QString& message);
     void guarded(void (SheetComparisonWindow::*handler)());
     // Sets both sides of page 1's sheet with the page's handlers off.
     void setPageSheet(const QString& length, const QString& width);

@@ -3,9 +3,10 @@
 #include "message_boxes.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QSaveFile>
 
 namespace tolvane {
 
@@ -24,10 +25,19 @@ QString askSavePath(QWidget* parent, const QString& caption, const QString& file
 
 bool writeFileOrSay(QWidget* parent, const QString& caption, const QString& path,
                     const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        messageBoxes().showError(parent, caption,
-                                 QStringLiteral("无法写入 %1：%2").arg(path, file.errorString()));
+    // Written beside the old file and put in its place only when whole, so
+    // a full disk or a crash leaves the old one as it was.
+    const bool existed = QFileInfo::exists(path);
+    QSaveFile file(path);
+    // Flushed before commit: Qt's commit puts the file in place even when
+    // flushing its buffer fails on a full disk, leaving an empty file.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
+        file.cancelWriting();
+        messageBoxes().showError(
+            parent, caption,
+            QStringLiteral("无法写入 %1：%2。").arg(path, file.errorString()) +
+                (existed ? QStringLiteral("原有的文件没有改动。") : QString()));
         return false;
     }
     return true;

@@ -17,8 +17,9 @@ QPushButton* namedButton(QWidget* parent, const char* name, const QString& capti
 QString askSavePath(QWidget* parent, const QString& caption, const QString& fileName,
                     const QString& filter);
 
-// Writes the bytes to `path` whole; what fails is told in a box titled
-// `caption`. Returns whether it was written.
+// Writes the bytes to `path` whole, or leaves the file there was as it
+// was; what fails is told in a box titled `caption`. Returns whether it
+// was written.
 bool writeFileOrSay(QWidget* parent, const QString& caption, const QString& path,
                     const QByteArray& bytes);
 

@@ -59,12 +59,22 @@ void TFrmCal::guillotineLayoutFound(const GuillotineLayout& layout) {
     if (!FShownLayout) {
         return;
     }
-    FShownLayout->Optimum = layout.Count;
+    // A count not computed says nothing about the optimum.
+    FShownLayout->Optimum = layout.Computed ? layout.Count : -1;
     FShownLayout->OptimumProven = layout.Proven;
     if (layout.Count <= FBestCount) {
         GuillotineHint->hide();
-        if (layout.Proven && layout.Count > 0) {
-            showQuietHint(QStringLiteral("已是最多"));
+        if (layout.Computed && layout.Count > 0) {
+            // A count that rests on the strip step where it is checked, not
+            // proven, is said to be so rather than claimed as certain.
+            showQuietHint(layout.Proven ? QStringLiteral("已是最多")
+                                        : QStringLiteral("应已是最多"));
+            if (!layout.Proven) {
+                const QString why =
+                    QStringLiteral("大纸小件按条带递推得出：递推的基础已核对，未作证明");
+                GuillotineHint->setToolTip(why);
+                GuillotineHint->setAccessibleDescription(why);
+            }
         }
         return;
     }
