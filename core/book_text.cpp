@@ -21,8 +21,8 @@ std::string colours(std::int32_t front, std::int32_t back) {
 
 const std::vector<std::string>& BookPlanHeader() {
     static const std::vector<std::string> header{
-        "上机纸", "开数",   "帖",   "空白页",   "印张", "令数", "印刷机",
-        "内文纸", "印刷费", "版费", "装订后道", "合计", "每本",
+        "上机纸", "开数",   "帖",   "空白页", "印张",     "令数", "印刷机",
+        "内文纸", "封面",   "印刷费", "版费", "装订后道", "合计", "每本",
     };
     return header;
 }
@@ -49,6 +49,10 @@ std::vector<std::string> BookPlanCells(const BookJob& job, const BookEstimate& e
     cells.push_back(FigureText(plan.Reams, 5));
     cells.push_back(job.Presses[*plan.PressIndex].Name);
     cells.push_back(MoneyText(plan.TextPaper));
+    // The cover's paper, printing and plates are in 合计: shown beside the
+    // text's, so the row's columns add up to it.
+    const std::optional<CoverRow>& cover = estimate.Common.CoverSheet;
+    cells.push_back(cover && cover->Total ? MoneyText(*cover->Total) : NoFigure);
     cells.push_back(MoneyText(plan.Printing));
     cells.push_back(MoneyText(plan.PlateCost));
     Fraction finishing = plan.Folding;
@@ -133,18 +137,12 @@ std::vector<std::vector<std::string>> BookQuoteLines(const BookJob& job, const P
             continue;
         }
         const std::vector<std::string> cells = BookPlanCells(at, estimate, *own);
-        line.push_back(cells[4]); // 印张
-        line.push_back(cells[5]); // 令数
-        line.push_back(cells[7]); // 内文纸
-        const auto& cover = estimate.Common.CoverSheet;
-        line.push_back(cover ? MoneyText(*cover->Total) : NoFigure);
-        line.push_back(cells[8]);  // 印刷费
-        line.push_back(cells[9]);  // 版费
-        line.push_back(cells[10]); // 装订后道
-        line.push_back(cells[11]); // 合计
-        line.push_back(cells[12]); // 每本
+        // 印张, 令数, then 内文纸 to 每本 as the window's row shows them.
+        line.push_back(cells[4]);
+        line.push_back(cells[5]);
+        line.insert(line.end(), cells.begin() + 7, cells.end());
         line.push_back(SheetName(sheet));
-        line.push_back(cells[6]);
+        line.push_back(cells[6]); // 印刷机
         const BookPlan& best = estimate.Plans.front();
         std::string cheaper;
         // By the totals as shown, in fen, so the reader's own sum agrees.

@@ -388,9 +388,10 @@ TEST(BookText, QuoteLinesFollowTheEstimateAtEachQuantity) {
     const std::vector<std::string> cells = BookPlanCells(at, estimate, *own);
     EXPECT_EQ(lines[1][0], "20000");
     EXPECT_EQ(lines[1][2], cells[5]);  // 令数
-    EXPECT_EQ(lines[1][8], cells[11]); // 合计
-    EXPECT_EQ(lines[1][9], cells[12]); // 每本
+    EXPECT_EQ(lines[1][8], cells[12]); // 合计
+    EXPECT_EQ(lines[1][9], cells[13]); // 每本
     EXPECT_EQ(lines[1][4], MoneyText(*estimate.Common.CoverSheet->Total));
+    EXPECT_EQ(cells[8], lines[1][4]); // 封面, so the row's columns add up to 合计
     // Where another sheet is cheaper it is named with the difference of the
     // totals as shown.
     const BookPlan& best = estimate.Plans.front();

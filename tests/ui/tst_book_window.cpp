@@ -99,9 +99,9 @@ void TestBookWindow::readsABrochuresPlan() {
         w.caption("BookPlanDetail")
             .startsWith(QStringLiteral("正度 对开 787×546：16面 正反版 ×2：每帖上机纸 5100 张")));
     // The table ranks by 合计: the first row costs no more than any other.
-    const auto total = [table](int r) { return table->item(r, 11)->text().toDouble(); };
+    const auto total = [table](int r) { return table->item(r, 12)->text().toDouble(); };
     for (int r = 1; r < table->rowCount(); ++r) {
-        if (table->item(r, 11)->text() != QStringLiteral("—")) {
+        if (table->item(r, 12)->text() != QStringLiteral("—")) {
             QVERIFY(total(0) <= total(r));
         }
     }
@@ -119,12 +119,12 @@ void TestBookWindow::namesAnUnreadableFieldAndRecovers() {
     QVERIFY(w.find<QLineEdit>("Pages")->property("invalid").toBool());
     QCOMPARE(w.caption("BookStatus"), QStringLiteral("页码须为 1 到 10,000 之间的整数（面）"));
     QVERIFY(!book->estimate());
-    QCOMPARE(book->table()->item(0, 11)->text(), QStringLiteral("—"));
+    QCOMPARE(book->table()->item(0, 12)->text(), QStringLiteral("—"));
     QVERIFY(!w.find<QPushButton>("UseCover")->isEnabled());
     QTest::keyClick(w.find<QLineEdit>("Pages"), Qt::Key_Backspace);
     QVERIFY(!w.find<QLineEdit>("Pages")->property("invalid").toBool());
     QVERIFY(book->estimate());
-    QVERIFY(book->table()->item(0, 11)->text() != QStringLiteral("—"));
+    QVERIFY(book->table()->item(0, 12)->text() != QStringLiteral("—"));
     QVERIFY(w.find<QPushButton>("UseCover")->isEnabled());
 }
 
@@ -159,7 +159,7 @@ void TestBookWindow::quotesTheBookAndSavesItsPdf() {
     w.find<QComboBox>("Film")->setCurrentIndex(1); // 覆哑膜
     const int half = rowOf(book->table(), QStringLiteral("正度 对开 787×546"));
     book->table()->selectRow(half);
-    const QString total = book->table()->item(half, 11)->text();
+    const QString total = book->table()->item(half, 12)->text();
     QTest::mouseClick(w.find<QPushButton>("MakeBookQuote"), Qt::LeftButton);
     QuoteWindow* quote = book->quote();
     QVERIFY(quote && quote->isVisible());
@@ -177,7 +177,7 @@ void TestBookWindow::quotesTheBookAndSavesItsPdf() {
     w.typeOver("BindingPerBook", QStringLiteral("0.35"));
     QCOMPARE(
         table->item(1, 8)->text(),
-        book->table()->item(rowOf(book->table(), QStringLiteral("正度 对开 787×546")), 11)->text());
+        book->table()->item(rowOf(book->table(), QStringLiteral("正度 对开 787×546")), 12)->text());
     QVERIFY(table->item(1, 8)->text() != total);
 
     QTemporaryDir folder;

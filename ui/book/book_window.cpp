@@ -462,7 +462,7 @@ void BookWindow::showEstimate(const BookJob& job) {
         status += QStringLiteral("；补 %1 面空白页").arg(blanks);
     }
     status +=
-        QStringLiteral("；咬口取印刷开版页 %1/%2 mm").arg(job.GripperLength).arg(job.GripperWidth);
+        QStringLiteral("；咬口 %1/%2 mm（取自印刷开版页）").arg(job.GripperLength).arg(job.GripperWidth);
     FStatus->setText(status);
     FUseCover->setEnabled(true);
     FQuote->setEnabled(true);
