@@ -31,7 +31,7 @@ FUZZ_BUILD ?= build-fuzz
 
 .PHONY: all deps fuzz-deps cross-deps windows-deps windows-qt install-packages configure build \
   test test-sanitize test-cross windows test-windows fuzz bench screenshot screenshot-windows \
-  cutting-sheet comparison-picture run clean
+  cutting-sheet comparison-picture book-picture run clean
 
 all: build
 
@@ -159,6 +159,10 @@ cutting-sheet: build
 # docs/comparison.png: the sheet comparison window with a typed job.
 comparison-picture: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/tolvane_comparison_picture docs/comparison.png
+
+# docs/book.png and docs/book_quote.png: the book window and its quote.
+book-picture: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/tolvane_book_picture docs/book.png docs/book_quote.png
 
 run: build
 	$(BUILD)/app/tolvane
