@@ -739,9 +739,10 @@ class CuttingSheetTest : public QObject {
         chooseFromMenu("ExportCutProgramCsv");
         QVERIFY(dialogs.csvSuggestions.isEmpty());
         QCOMPARE(window->boxes.errorCaptions, QStringList{QStringLiteral("导出刀序 CSV")});
-        QCOMPARE(
-            window->boxes.errors.value(0),
-            QStringLiteral("这一版共需 99999999 刀，多于 5000 刀，刀序不逐刀列出，无法导出。"));
+        // The box counts as the sheet does: strokes, then the cuts of stocks.
+        QCOMPARE(window->boxes.errors.value(0),
+                 QStringLiteral("这一版约需 19998 刀（逐料裁切 99999999 次），多于 5000 次，"
+                                "刀序不逐刀列出，无法导出。"));
     }
 
     // A crowded edge of a program too long to list points to the knife's

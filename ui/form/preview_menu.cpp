@@ -169,12 +169,15 @@ void PreviewMenu::exportCsv() {
         return;
     }
     const QString caption = QStringLiteral("导出刀序 CSV");
+    // 刀 counts strokes, as the sheet's totals do; the cap is on the cuts of
+    // single stocks, which is what a CSV runs to.
     if (!page->Program.Listed) {
-        messageBoxes().showError(
-            FForm, caption,
-            QStringLiteral("这一版共需 %1 刀，多于 %2 刀，刀序不逐刀列出，无法导出。")
-                .arg(page->Program.CutCount)
-                .arg(MostListedCuts));
+        messageBoxes().showError(FForm, caption,
+                                 QStringLiteral("这一版约需 %1 刀（逐料裁切 %2 次），多于 %3 次，"
+                                                "刀序不逐刀列出，无法导出。")
+                                     .arg(page->Program.Strokes)
+                                     .arg(page->Program.CutCount)
+                                     .arg(MostListedCuts));
         return;
     }
     saveFile(*page, caption, QStringLiteral("csv"), &SheetDialogs::saveCsvPath, writeCutProgramCsv);
