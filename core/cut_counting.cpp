@@ -87,7 +87,11 @@ std::int64_t Programmer::countBlockStrokes(const Stock& stock, std::int32_t inde
     }
     const SheetBlock& b = FSheet.Blocks[std::size_t(index)];
     const std::int64_t pitch = plan.Strips == CutAxis::X ? b.PieceWidth : b.PieceHeight;
-    const std::int64_t beside = std::max<std::int64_t>(1, FRoom / std::max<std::int64_t>(1, pitch));
+    std::int64_t beside = std::max<std::int64_t>(1, FRoom / std::max<std::int64_t>(1, pitch));
+    // Narrow strips go on piles first, the piles side by side.
+    if (2 * pitch <= extent(stock.Rect, across(plan.Strips))) {
+        beside *= FPerPile;
+    }
     return stripCuts + cuts / strips * ((strips + beside - 1) / beside);
 }
 

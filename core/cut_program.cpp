@@ -8,6 +8,7 @@
 #include "layout_gain.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 #include <utility>
 
@@ -22,8 +23,8 @@ constexpr std::size_t MostPlansTried = 8;
 
 } // namespace
 
-Programmer::Programmer(const CuttingSheet& sheet)
-    : FSheet(sheet), FTree(sheet.Tree), FRoom(StackRoom(sheet)) {
+Programmer::Programmer(const CuttingSheet& sheet, const CutLift& lift)
+    : FSheet(sheet), FTree(sheet.Tree), FRoom(StackRoom(sheet)), FPerPile(lift.stocksPerPile()) {
     if (FTree.empty() && !sheet.Blocks.empty()) {
         std::vector<std::int32_t> all(sheet.Blocks.size());
         for (std::size_t i = 0; i < all.size(); ++i) {
@@ -124,6 +125,7 @@ CutProgram Programmer::make() {
     FCuts.clear();
     FPass = 0;
     FStroke = 0;
+    FPile = 0;
     separate({{0, 0, FSheet.SheetLength, FSheet.SheetWidth}, std::nullopt}, root);
     FBlockStocks.clear();
     cutBlocks(blocks);
@@ -146,6 +148,7 @@ Cost Programmer::trial(const std::vector<std::pair<Stock, std::int32_t>>& blocks
     FCuts.resize(separation);
     const std::int32_t pass = FPass;
     const std::int32_t stroke = FStroke;
+    const std::int32_t pile = FPile;
     cutBlocks(blocks);
     CutProgram program;
     program.Cuts = std::move(FCuts);
@@ -162,6 +165,7 @@ Cost Programmer::trial(const std::vector<std::pair<Stock, std::int32_t>>& blocks
     FCuts = std::move(program.Cuts);
     FPass = pass;
     FStroke = stroke;
+    FPile = pile;
     return cost;
 }
 
@@ -191,6 +195,18 @@ void Programmer::tally(CutProgram& program) {
         }
         previous = &c;
     }
+    // A pile is turned as one; its stocks all take the same turn.
+    std::map<std::int32_t, std::pair<std::int64_t, bool>> piles;
+    for (const Cut& c : program.Cuts) {
+        auto& [stocks, turned] = piles[c.Pile];
+        ++stocks;
+        turned = c.Turned || c.EndForEnd;
+    }
+    for (const auto& [number, pile] : piles) {
+        if (pile.second) {
+            ++(pile.first > 1 ? program.TurnedPiles : program.TurnedStocks);
+        }
+    }
 }
 
 } // namespace cut_internal
@@ -199,8 +215,8 @@ std::int32_t StackRoom(const CuttingSheet& sheet) {
     return std::max(sheet.SheetLength, sheet.SheetWidth);
 }
 
-CutProgram MakeCutProgram(const CuttingSheet& sheet) {
-    return cut_internal::Programmer(sheet).make();
+CutProgram MakeCutProgram(const CuttingSheet& sheet, const CutLift& lift) {
+    return cut_internal::Programmer(sheet, lift).make();
 }
 
 namespace {

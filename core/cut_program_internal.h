@@ -226,6 +226,20 @@ struct Stack {
     }
 };
 
+// A stroke being filled: the knife's length its stocks take side by side,
+// and the piles among them that may take one more stock.
+struct StrokeRoom {
+    struct Pile {
+        std::int32_t Wide = 0; // under the knife
+        std::int32_t Deep = 0; // across it
+        Turn Turned;
+        std::int64_t Stocks = 0;
+        std::int32_t Number = 0;
+    };
+    std::int32_t Used = 0;
+    std::vector<Pile> Piles;
+};
+
 // The separating cuts of blocks put together without their tree: a straight
 // line that leaves every block whole on one side, found recursively; -1
 // when none does.
@@ -242,7 +256,7 @@ std::string numbered(std::int32_t first, std::int32_t last, const char* unit);
 // passes and stacks (cut_stacking.cpp) and the stocks' names (cut_names.cpp).
 class Programmer {
   public:
-    explicit Programmer(const CuttingSheet& sheet);
+    Programmer(const CuttingSheet& sheet, const CutLift& lift);
     CutProgram make();
 
   private:
@@ -269,8 +283,8 @@ class Programmer {
                                          const std::vector<std::int32_t>& at);
     Member member(const Stock& stock, CutAxis axis) const;
     void record(const SheetRect& current, std::optional<StockEdge>& facing, CutAxis axis,
-                std::int32_t position, Side side, bool newStroke, std::int32_t& used);
-    void cutMember(Member& m, std::int32_t setting, Side side, std::int32_t& used, bool newStroke,
+                std::int32_t position, Side side, bool newStroke, StrokeRoom& room);
+    void cutMember(Member& m, std::int32_t setting, Side side, StrokeRoom& room, bool newStroke,
                    std::vector<Stock>& parts);
     std::vector<Stock> feed(const std::vector<std::pair<Stock, CutAxis>>& stocks);
     void cutBlocks(const std::vector<std::pair<Stock, std::int32_t>>& blocks);
@@ -283,6 +297,7 @@ class Programmer {
     const CuttingSheet& FSheet;
     std::vector<GuillotineNode> FTree;
     std::int32_t FRoom;
+    std::int64_t FPerPile; // stocks one pile holds
     std::vector<Extent> FExtents;
     std::vector<std::string> FBlockNames;
     std::vector<BlockPlan> FPlans;
@@ -290,6 +305,7 @@ class Programmer {
     std::vector<Cut> FCuts;
     std::int32_t FPass = 0;
     std::int32_t FStroke = 0;
+    std::int32_t FPile = 0;
     bool FNamed = true;
 };
 

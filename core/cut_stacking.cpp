@@ -76,13 +76,13 @@ std::vector<std::vector<Stock>> Programmer::pass(std::vector<Stock> stack, CutAx
                                         ? (gauge == Side::Near ? hi : lo)
                                         : (gauge == Side::Near ? lo : hi);
         const StockEdge edge = edgeAt(axis, side);
-        std::int32_t used = 0;
+        StrokeRoom room;
         for (std::size_t m = 0; m < stack.size(); ++m) {
             Stock& s = stack[m];
             const std::int32_t offset = nearSide(s.Rect, axis) - low;
             const SheetRect current =
                 spanning(s.Rect, axis, bounds[lo] + offset, bounds[hi + 1] + offset);
-            record(current, s.Facing, axis, at[i] + offset, side, m == 0, used);
+            record(current, s.Facing, axis, at[i] + offset, side, m == 0, room);
             parts[m][dropped] = {
                 spanning(s.Rect, axis, bounds[dropped] + offset, bounds[dropped + 1] + offset),
                 edge};
@@ -146,15 +146,35 @@ Member Programmer::member(const Stock& stock, CutAxis axis) const {
 
 // Lists one cut through `current` at `position`, with the edge at `side`
 // against the gauge: in a stroke of its own when `newStroke` or when the
-// stocks beside it already fill the knife. Turns `facing` to that edge.
+// stocks beside it already fill the knife. A narrow stock goes on a pile of
+// the stroke that is alike in size and turn and not yet at the lift's
+// height; any other starts a pile of its own beside them. Turns `facing` to
+// that edge.
 void Programmer::record(const SheetRect& current, std::optional<StockEdge>& facing, CutAxis axis,
-                        std::int32_t position, Side side, bool newStroke, std::int32_t& used) {
+                        std::int32_t position, Side side, bool newStroke, StrokeRoom& room) {
     const std::int32_t wide = extent(current, across(axis));
-    if (newStroke || used + wide > FRoom) {
-        ++FStroke;
-        used = 0;
+    const std::int32_t deep = extent(current, axis);
+    const Turn turn = turnBetween(facing, edgeAt(axis, side));
+    StrokeRoom::Pile* pile = nullptr;
+    if (!newStroke && FPerPile > 1 && 2 * std::int64_t(wide) <= deep) {
+        for (StrokeRoom::Pile& p : room.Piles) {
+            if (p.Wide == wide && p.Deep == deep && p.Turned.Quarter == turn.Quarter &&
+                p.Turned.EndForEnd == turn.EndForEnd && p.Stocks < FPerPile) {
+                pile = &p;
+                break;
+            }
+        }
     }
-    used += wide;
+    if (pile == nullptr) {
+        if (newStroke || room.Used + wide > FRoom) {
+            ++FStroke;
+            room = {};
+        }
+        room.Used += wide;
+        room.Piles.push_back({wide, deep, turn, 0, ++FPile});
+        pile = &room.Piles.back();
+    }
+    ++pile->Stocks;
     const StockEdge edge = edgeAt(axis, side);
     Cut c;
     c.Step = std::int32_t(FCuts.size()) + 1;
@@ -166,12 +186,12 @@ void Programmer::record(const SheetRect& current, std::optional<StockEdge>& faci
     c.Position = position;
     c.BackGauge =
         side == Side::Near ? position - nearSide(current, axis) : farSide(current, axis) - position;
-    const Turn turn = turnBetween(facing, edge);
     c.Turned = turn.Quarter;
     c.EndForEnd = turn.EndForEnd;
     c.AgainstGauge = edge;
     c.Pass = FPass;
     c.Stroke = FStroke;
+    c.Pile = pile->Number;
     const SheetRect dropped = side == Side::Near
                                   ? spanning(current, axis, position, farSide(current, axis))
                                   : spanning(current, axis, nearSide(current, axis), position);
@@ -181,13 +201,13 @@ void Programmer::record(const SheetRect& current, std::optional<StockEdge>& faci
 }
 
 // One cut of a member at `setting` from the edge at `side`.
-void Programmer::cutMember(Member& m, std::int32_t setting, Side side, std::int32_t& used,
+void Programmer::cutMember(Member& m, std::int32_t setting, Side side, StrokeRoom& room,
                            bool newStroke, std::vector<Stock>& parts) {
     Stock& s = m.Piece;
     const CutAxis axis = m.Axis;
     const std::int32_t at =
         side == Side::Near ? nearSide(s.Rect, axis) + setting : farSide(s.Rect, axis) - setting;
-    record(s.Rect, s.Facing, axis, at, side, newStroke, used);
+    record(s.Rect, s.Facing, axis, at, side, newStroke, room);
     const bool near = side == Side::Near;
     parts.push_back({near ? spanning(s.Rect, axis, at, farSide(s.Rect, axis))
                           : spanning(s.Rect, axis, nearSide(s.Rect, axis), at),
@@ -235,10 +255,10 @@ std::vector<Stock> Programmer::feed(const std::vector<std::pair<Stock, CutAxis>>
         std::stable_sort(trimmed.begin(), trimmed.end(), [](const Member* a, const Member* b) {
             return *a->PreTrim > *b->PreTrim;
         });
-        std::int32_t used = 0;
+        StrokeRoom room;
         for (std::size_t i = 0; i < trimmed.size(); ++i) {
             Member& m = *trimmed[i];
-            cutMember(m, *m.PreTrim, opposite(m.Gauge), used,
+            cutMember(m, *m.PreTrim, opposite(m.Gauge), room,
                       i == 0 || *trimmed[i - 1]->PreTrim != *m.PreTrim, parts);
         }
         // Stocks lying alike and turned alike are listed together, so the
@@ -254,7 +274,7 @@ std::vector<Stock> Programmer::feed(const std::vector<std::pair<Stock, CutAxis>>
             bool first = true;
             for (Member& m : stack) {
                 if (setting < m.Length) {
-                    cutMember(m, setting, m.Gauge, used, first, parts);
+                    cutMember(m, setting, m.Gauge, room, first, parts);
                     first = false;
                 }
             }
