@@ -71,7 +71,7 @@ struct Cut {
     std::int32_t Stroke = 0;
     // The pile the stock lies in, from 1: stocks of one stroke that share it
     // are jogged one on another and cut as one; a loose stock is a pile of
-    // one.
+    // one, and a stock of no pile (0) lies loose too.
     std::int32_t Pile = 0;
     // What falls in front of the knife is waste narrower than SliverWidth.
     bool Sliver = false;

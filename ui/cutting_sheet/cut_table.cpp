@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <set>
+
 namespace tolvane {
 
 using namespace sheet_internal;
@@ -170,11 +172,24 @@ void sheet_internal::drawFirstTable(PagePainter& p, const CuttingSheetPage& page
     p.text(TableLeft, TableTop, QStringLiteral("刀序"), Qt::AlignLeft | Qt::AlignTop);
     p.setFont(2.6);
     if (program.Listed && !program.Cuts.empty()) {
-        p.text(TableLeft + TableWidth, TableTop + 0.8,
-               QStringLiteral("刀数 %1　规距设定 %2 次　转向 %3 次　调头 %4 次")
-                   .arg(number(program.Strokes), number(program.Settings),
-                        number(program.QuarterTurns), number(program.EndForEndTurns)),
-               Qt::AlignRight | Qt::AlignTop, Qt::darkGray);
+        // With the lift known, the totals say what the turns take in hand:
+        // a pile is turned as one, loose stocks one by one.
+        QString totals = QStringLiteral("刀数 %1　规距设定 %2 次　转向 %3 次　调头 %4 次")
+                             .arg(number(program.Strokes), number(program.Settings),
+                                  number(program.QuarterTurns), number(program.EndForEndTurns));
+        const QString handling = QString::fromStdString(TurnHandlingText(program));
+        if (page.Lift.known() && !handling.isEmpty()) {
+            totals += QStringLiteral("（%1）").arg(handling);
+        }
+        // Set smaller where it would run into the heading.
+        const double room = TableWidth - 10;
+        const double wide = p.textSize(totals).width();
+        if (wide > room) {
+            p.setFont(2.6 * room / wide);
+        }
+        p.text(TableLeft + TableWidth, TableTop + 0.8, totals, Qt::AlignRight | Qt::AlignTop,
+               Qt::darkGray);
+        p.setFont(2.6);
     }
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
     double y = TableTop + 6;
@@ -231,6 +246,16 @@ void sheet_internal::drawFirstTable(PagePainter& p, const CuttingSheetPage& page
            QStringLiteral("注　窄：废边不足 %1 毫米，压紧再裁；垫：规距小于 %2 毫米，后规加垫块。")
                .arg(number(SliverWidth), number(MinimumBackGauge)),
            left, Qt::darkGray);
+    // The rule the piles follow, or that nothing is piled for want of the lift.
+    p.setFont(2.4);
+    const QString rule =
+        QString::fromStdString(LiftRuleText(page.Lift)) +
+        (page.Lift.stocksPerPile() > 1 ? QStringLiteral("；n 叠：叠成 n 叠并排") : QString());
+    const double ruleWide = p.textSize(rule).width();
+    if (ruleWide > TableWidth) {
+        p.setFont(2.4 * TableWidth / ruleWide);
+    }
+    p.text(TableLeft, MarksTop + 9.6, rule, left, Qt::darkGray);
 }
 
 void sheet_internal::drawFurtherTable(PagePainter& p, const Table& table, int index) {
@@ -323,7 +348,15 @@ std::vector<CutTableRow> cutTableRows(const CutProgram& program) {
         }
         row.Setting = number(c.BackGauge);
         const std::size_t stocks = last - first + 1;
-        if (stocks > 1) {
+        // A stock of no pile (0) lies loose.
+        std::set<std::int32_t> piled;
+        std::size_t piles = 0;
+        for (std::size_t i = first; i <= last; ++i) {
+            piles += cuts[i].Pile == 0 || piled.insert(cuts[i].Pile).second ? 1 : 0;
+        }
+        if (piles < stocks) {
+            row.Times = QStringLiteral("%1 叠").arg(piles);
+        } else if (stocks > 1) {
             row.Times = QStringLiteral("× %1").arg(stocks);
         }
         row.Edge = oneEdge ? edgeName(c.AgainstGauge) : edges.join(QStringLiteral("/"));

@@ -33,10 +33,11 @@ QStringList workLines(const ShownLayout& shown, bool guillotineShown,
     if (shown.Guillotine.Count <= arrangement.Count || arrangement.Blocks.empty()) {
         return {};
     }
-    const CutProgram own = guillotineShown ? MakeCutProgram(arrangement) : page.Program;
+    const CutProgram own = guillotineShown ? MakeCutProgram(arrangement, page.Lift) : page.Program;
     const CutProgram other =
-        guillotineShown ? page.Program
-                        : MakeCutProgram(GuillotineCuttingSheet(shown.Inputs, shown.Guillotine));
+        guillotineShown
+            ? page.Program
+            : MakeCutProgram(GuillotineCuttingSheet(shown.Inputs, shown.Guillotine), page.Lift);
     return {QStringLiteral("原切法：") + totalsOf(own),
             QStringLiteral("另一种切法：") + totalsOf(other),
             QStringLiteral("另一种切法") +
@@ -46,11 +47,12 @@ QStringList workLines(const ShownLayout& shown, bool guillotineShown,
 
 } // namespace
 
-CuttingSheetPage cuttingSheetPage(const ShownLayout& shown, bool guillotineShown,
-                                  const QFont& font) {
+CuttingSheetPage cuttingSheetPage(const ShownLayout& shown, bool guillotineShown, const QFont& font,
+                                  const CutLift& lift) {
     CuttingSheetPage page;
     page.Inputs = shown.Inputs;
     page.Font = font;
+    page.Lift = lift;
     if (guillotineShown && !shown.Guillotine.Blocks.empty()) {
         page.Sheet = GuillotineCuttingSheet(shown.Inputs, shown.Guillotine);
         page.ResultLine =
@@ -59,7 +61,7 @@ CuttingSheetPage cuttingSheetPage(const ShownLayout& shown, bool guillotineShown
         page.Sheet = ArrangementCuttingSheet(shown.Inputs, shown.State);
         page.ResultLine = shown.ResultLine;
     }
-    page.Program = MakeCutProgram(page.Sheet);
+    page.Program = MakeCutProgram(page.Sheet, lift);
     for (const std::string& note :
          CountNotes(page.Sheet.Count, shown.Optimum, shown.OptimumProven, shown.Gains)) {
         page.Notes << QString::fromStdString(note);

@@ -28,7 +28,8 @@ PreviewMenu::PreviewMenu(TFrmCal* form)
       FPrint(FMenu->addAction(QStringLiteral("打印排版图…"))),
       FExport(FMenu->addAction(QStringLiteral("导出 PDF…"))),
       FExportCsv(FMenu->addAction(QStringLiteral("导出刀序 CSV…"))),
-      FExportJdf(FMenu->addAction(QStringLiteral("导出裁切 JDF…"))) {
+      FExportJdf(FMenu->addAction(QStringLiteral("导出裁切 JDF…"))),
+      FLiftSettings(FMenu->addAction(QStringLiteral("叠料设置…"))) {
     setObjectName(QStringLiteral("PreviewMenu"));
     FMenu->setObjectName(QStringLiteral("PreviewMenu"));
     FMenu->insertSeparator(FCopy);
@@ -49,6 +50,8 @@ PreviewMenu::PreviewMenu(TFrmCal* form)
     FExport->setObjectName(QStringLiteral("ExportCuttingSheetPdf"));
     FExportCsv->setObjectName(QStringLiteral("ExportCutProgramCsv"));
     FExportJdf->setObjectName(QStringLiteral("ExportCutJdf"));
+    FMenu->insertSeparator(FLiftSettings);
+    FLiftSettings->setObjectName(QStringLiteral("CutLiftSettings"));
     // The menu's actions are delivered from the event loop, so each runs
     // guarded as the window's own handlers do.
     connect(FCopy, &QAction::triggered, this,
@@ -61,6 +64,8 @@ PreviewMenu::PreviewMenu(TFrmCal* form)
             [this] { deliverEvent(FForm, [this] { exportCsv(); }); });
     connect(FExportJdf, &QAction::triggered, this,
             [this] { deliverEvent(FForm, [this] { exportJdf(); }); });
+    connect(FLiftSettings, &QAction::triggered, this,
+            [this] { deliverEvent(FForm, [this] { setUpLift(); }); });
 
     form->Panel1->installEventFilter(this);
     form->installEventFilter(this);
@@ -112,7 +117,14 @@ std::optional<CuttingSheetPage> PreviewMenu::currentPage() const {
     if (!FForm->shownLayout()) {
         return std::nullopt;
     }
-    return cuttingSheetPage(*FForm->shownLayout(), FForm->showingGuillotine(), FForm->font());
+    return cuttingSheetPage(*FForm->shownLayout(), FForm->showingGuillotine(), FForm->font(),
+                            FLift);
+}
+
+void PreviewMenu::setUpLift() {
+    if (const auto lift = sheetDialogs().askLift(FForm, FLift)) {
+        FLift = *lift;
+    }
 }
 
 void PreviewMenu::copyPicture() {
