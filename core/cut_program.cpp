@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -41,7 +42,7 @@ Programmer::Programmer(const CuttingSheet& sheet, const CutLift& lift)
     FPlans.assign(sheet.Blocks.size(), BlockPlan{});
 }
 
-CutProgram Programmer::make() {
+CutProgram Programmer::make(std::int64_t mostListed) {
     CutProgram program;
     const std::int32_t root = effective(0);
     if (root < 0) {
@@ -65,7 +66,7 @@ CutProgram Programmer::make() {
     for (const auto& [stock, index] : blocks) {
         program.CutCount += countBlock(stock, index);
     }
-    if (program.CutCount > MostListedCuts) {
+    if (program.CutCount > mostListed) {
         program.Listed = false;
         program.Strokes = std::int64_t(separation);
         for (const auto& [stock, index] : blocks) {
@@ -216,7 +217,15 @@ std::int32_t StackRoom(const CuttingSheet& sheet) {
 }
 
 CutProgram MakeCutProgram(const CuttingSheet& sheet, const CutLift& lift) {
-    return cut_internal::Programmer(sheet, lift).make();
+    return cut_internal::Programmer(sheet, lift).make(MostListedCuts);
+}
+
+std::optional<CutProgram> QuickCutProgram(const CuttingSheet& sheet) {
+    CutProgram program = cut_internal::Programmer(sheet, {}).make(MostCutsWeighed);
+    if (!program.Listed) {
+        return std::nullopt;
+    }
+    return program;
 }
 
 namespace {
@@ -229,10 +238,6 @@ std::tuple<std::int64_t, std::int64_t, std::int64_t> weight(const CutProgram& p)
     }
     return {p.Strokes + p.QuarterTurns + p.EndForEndTurns, p.Settings, p.CutCount};
 }
-
-// Planning a program of many blocks and cuts takes milliseconds; past
-// this many cuts the search's layout of fewest cuts stands unweighed.
-constexpr std::int64_t MostCutsWeighed = 300;
 
 GuillotineLayout lightest(const LayoutInputs& in, const GuillotineSizes& s,
                           std::vector<GuillotineLayout>& layouts) {

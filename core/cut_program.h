@@ -145,6 +145,15 @@ inline constexpr std::int64_t MostListedCuts = 5000;
 // are first jogged into piles up to its height. Raises nothing.
 CutProgram MakeCutProgram(const CuttingSheet& sheet, const CutLift& lift = {});
 
+// Planning a program of many blocks and cuts takes milliseconds; past this
+// many cuts it is not planned where someone is typing, and the search's
+// layout of fewest cuts stands unweighed.
+inline constexpr std::int64_t MostCutsWeighed = 300;
+
+// The program of `sheet` where it has at most MostCutsWeighed cuts, for
+// what is said while the user types; none beyond. Raises nothing.
+std::optional<CutProgram> QuickCutProgram(const CuttingSheet& sheet);
+
 // Of the layouts of the most pieces and fewest blocks that the search
 // offers for the usable area and bled piece of `in` (EqualGuillotineLayouts,
 // at most LayoutsWeighed), the one whose program takes the fewest strokes

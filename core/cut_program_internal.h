@@ -257,7 +257,8 @@ std::string numbered(std::int32_t first, std::int32_t last, const char* unit);
 class Programmer {
   public:
     Programmer(const CuttingSheet& sheet, const CutLift& lift);
-    CutProgram make();
+    // Listed up to `mostListed` cuts, counted beyond.
+    CutProgram make(std::int64_t mostListed);
 
   private:
     // The layout's structure.

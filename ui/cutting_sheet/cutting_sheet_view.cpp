@@ -21,6 +21,14 @@ QString totalsOf(const CutProgram& program) {
         .arg(program.EndForEndTurns);
 }
 
+// Both plans' totals, and what the hint's costs beyond the page's.
+QStringList workLinesOf(std::int64_t morePieces, const CutProgram& own, const CutProgram& other) {
+    return {QStringLiteral("原切法：") + totalsOf(own),
+            QStringLiteral("另一种切法：") + totalsOf(other),
+            QStringLiteral("另一种切法") +
+                QString::fromStdString(ExtraWorkText(morePieces, own, other))};
+}
+
 // The hint trades work for pieces: the estimator choosing between the plans
 // sees both plans' work, whichever of them the sheet is for.
 QStringList workLines(const ShownLayout& shown, bool guillotineShown,
@@ -38,14 +46,30 @@ QStringList workLines(const ShownLayout& shown, bool guillotineShown,
         guillotineShown
             ? page.Program
             : MakeCutProgram(GuillotineCuttingSheet(shown.Inputs, shown.Guillotine), page.Lift);
-    return {QStringLiteral("原切法：") + totalsOf(own),
-            QStringLiteral("另一种切法：") + totalsOf(other),
-            QStringLiteral("另一种切法") +
-                QString::fromStdString(
-                    ExtraWorkText(shown.Guillotine.Count - arrangement.Count, own, other))};
+    return workLinesOf(shown.Guillotine.Count - arrangement.Count, own, other);
 }
 
 } // namespace
+
+QStringList quickWorkLines(const ShownLayout& shown) {
+    if (shown.Guillotine.Blocks.empty()) {
+        return {};
+    }
+    const CuttingSheet arrangement = ArrangementCuttingSheet(shown.Inputs, shown.State);
+    if (shown.Guillotine.Count <= arrangement.Count || arrangement.Blocks.empty()) {
+        return {};
+    }
+    const std::optional<CutProgram> own = QuickCutProgram(arrangement);
+    if (!own) {
+        return {};
+    }
+    const std::optional<CutProgram> other =
+        QuickCutProgram(GuillotineCuttingSheet(shown.Inputs, shown.Guillotine));
+    if (!other) {
+        return {};
+    }
+    return workLinesOf(shown.Guillotine.Count - arrangement.Count, *own, *other);
+}
 
 CuttingSheetPage cuttingSheetPage(const ShownLayout& shown, bool guillotineShown, const QFont& font,
                                   const CutLift& lift) {

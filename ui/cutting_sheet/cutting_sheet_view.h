@@ -65,6 +65,12 @@ struct CuttingSheetPage {
 CuttingSheetPage cuttingSheetPage(const ShownLayout& shown, bool guillotineShown,
                                   const QFont& font, const CutLift& lift = {});
 
+// Both plans' work where the hint offers more pieces, as the sheet of
+// either plan gives it, for the hint's tooltip: empty where either program
+// has more than MostCutsWeighed cuts, so that typing never waits for a plan
+// and no figure is guessed. Raises what the result line's arithmetic raises.
+QStringList quickWorkLines(const ShownLayout& shown);
+
 // A4 landscape, in millimetres.
 inline constexpr double PageLength = 297;
 inline constexpr double PageWidth = 210;
