@@ -248,9 +248,7 @@ void sheet_internal::drawFirstTable(PagePainter& p, const CuttingSheetPage& page
            left, Qt::darkGray);
     // The rule the piles follow, or that nothing is piled for want of the lift.
     p.setFont(2.4);
-    const QString rule =
-        QString::fromStdString(LiftRuleText(page.Lift)) +
-        (page.Lift.stocksPerPile() > 1 ? QStringLiteral("；n 叠：叠成 n 叠并排") : QString());
+    const QString rule = QString::fromStdString(LiftRuleText(page.Lift));
     const double ruleWide = p.textSize(rule).width();
     if (ruleWide > TableWidth) {
         p.setFont(2.4 * TableWidth / ruleWide);
