@@ -5,6 +5,7 @@
 
 #include "cut_program.h"
 #include "guillotine.h"
+#include "guillotine_search.h"
 #include "layout.h"
 #include "layout_gain.h"
 #include "preview.h"
@@ -188,15 +189,21 @@ class GuillotineHintTest : public QObject {
         TFrmCal& form = *window->form;
         // 29 x 23 on 2000 x 1600 is searched on the worker (see above).
         const LayoutInputs slow{2000, 1600, 29, 23, 0, 0, 0};
-        QElapsedTimer timer;
-        timer.start();
         const std::int64_t slowCount = CuttersGuillotineLayout(slow).Count;
-        const qint64 took = timer.elapsed();
+        auto* search = form.findChild<GuillotineSearch*>();
+        QVERIFY(search != nullptr);
+        const std::uint64_t posted = search->layoutsPosted();
         pasteJob(slow);
         QVERIFY(form.guillotineSearching());
-        // The typing thread stays away from its events while the worker
-        // finishes and posts its layout, so the layout waits in the queue.
-        QTest::qSleep(int(std::min<qint64>(4 * took + 2000, 60000)));
+        // The typing thread stays away from its events until the worker has
+        // posted its layout, so the layout waits in the queue; the clock
+        // only bounds a worker that never answers.
+        QElapsedTimer waited;
+        waited.start();
+        while (search->layoutsPosted() == posted && waited.elapsed() < 120000) {
+            QTest::qSleep(5);
+        }
+        QCOMPARE(search->layoutsPosted(), posted + 1);
         pasteJob(Bled);
         QCOMPARE(form.GuillotineHint->text(), TenHint);
         QTRY_VERIFY_WITH_TIMEOUT(!form.guillotineSearching(), 60000);
