@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tolvane {
