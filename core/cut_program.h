@@ -69,6 +69,10 @@ struct Cut {
     std::int32_t Pass = 0;
     // The knife's stroke, from 1: the stocks of one stroke lie side by side.
     std::int32_t Stroke = 0;
+    // The pile the stock lies in, from 1: stocks of one stroke that share it
+    // are jogged one on another and cut as one; a loose stock is a pile of
+    // one, and a stock of no pile (0) lies loose too.
+    std::int32_t Pile = 0;
     // What falls in front of the knife is waste narrower than SliverWidth.
     bool Sliver = false;
 };
@@ -90,7 +94,41 @@ struct CutProgram {
     std::int64_t Settings = 0;
     std::int64_t QuarterTurns = 0;
     std::int64_t EndForEndTurns = 0;
+    // Of a listed program: what the operator handles to make those turns,
+    // piles of several stocks (each turned as one) and loose stocks.
+    std::int64_t TurnedPiles = 0;
+    std::int64_t TurnedStocks = 0;
 };
+
+// The stocks' height on the cutter's table. A stock holds as many press
+// sheets as were cut together; narrow stocks alike in size are jogged one on
+// another into a pile up to the clamp's opening and cut as one, so piling
+// needs the sheets in the lift and the paper's caliper. A common guillotine
+// opens about 100 mm.
+inline constexpr std::int32_t DefaultLiftHeight = 100;
+struct CutLift {
+    std::int64_t Sheets = 0;  // press sheets in the lift; 0 when not known
+    std::int64_t Caliper = 0; // one sheet's thickness in 1/100000 mm; 0 when not known
+    std::int32_t Height = DefaultLiftHeight; // mm a pile may reach
+
+    bool known() const { return Sheets > 0 && Caliper > 0 && Height > 0; }
+    // Stocks in one pile: as many as stay within Height, at least one; one
+    // when the lift is not known.
+    std::int64_t stocksPerPile() const;
+};
+
+// One sheet's caliper from the grammage in g/m², in 1/100000 mm, as the
+// spine page reckons a leaf: 0.00135 mm per g/m².
+std::int64_t CaliperOfGrammage(std::int64_t grams);
+
+// The rule the program follows, for the sheet: "窄条叠放至 100 mm 高后一刀
+// （纸厚 0.1 mm × 500 张 = 50 mm，每叠 2 条）", or why nothing is piled.
+// Raises nothing.
+std::string LiftRuleText(const CutLift& lift);
+
+// What the turns of a listed program take in handling: "动料 2 叠、30 块散料";
+// empty when nothing is turned. Raises nothing.
+std::string TurnHandlingText(const CutProgram& program);
 
 // Programs of more cuts than this are counted, not listed: a sheet of them
 // would run to dozens of pages (the largest sheets need 10^8 cuts).
@@ -101,8 +139,20 @@ inline constexpr std::int64_t MostListedCuts = 5000;
 // under the clamp, and at the end every piece of stock is either one trimmed
 // piece or waste. Among such orders it keys few settings and turns large
 // stock seldom. The number of cuts is reckoned before any is listed, so the
-// largest sheets cost no more than small ones. Raises nothing.
-CutProgram MakeCutProgram(const CuttingSheet& sheet);
+// largest sheets cost no more than small ones. The stocks of a stroke lie
+// side by side within the cutting length; with the lift known, narrow ones
+// (no wider under the knife than half their depth) alike in size and turn
+// are first jogged into piles up to its height. Raises nothing.
+CutProgram MakeCutProgram(const CuttingSheet& sheet, const CutLift& lift = {});
+
+// Planning a program of many blocks and cuts takes milliseconds; past this
+// many cuts it is not planned where someone is typing, and the search's
+// layout of fewest cuts stands unweighed.
+inline constexpr std::int64_t MostCutsWeighed = 300;
+
+// The program of `sheet` where it has at most MostCutsWeighed cuts, for
+// what is said while the user types; none beyond. Raises nothing.
+std::optional<CutProgram> QuickCutProgram(const CuttingSheet& sheet);
 
 // Of the layouts of the most pieces and fewest blocks that the search
 // offers for the usable area and bled piece of `in` (EqualGuillotineLayouts,
@@ -134,9 +184,9 @@ std::string ExtraWorkText(std::int64_t extraPieces, const CutProgram& base,
 // The program as CSV for cutting software and spreadsheets: UTF-8 without a
 // byte-order mark, lines ended by CR LF, the header row
 // "step,x0,y0,x1,y1,axis,position,back_gauge,turned,stock,gauge_edge,end_for_end,stroke",
-// then one row per cut; the cuts of one stroke share its number. x1 and y1 are the stock's right and bottom edges,
-// axis is X or Y, turned and end_for_end are 1 or 0, gauge_edge is left,
-// right, top or bottom. Raises nothing.
+// then one row per cut; the cuts of one stroke share its number. x1 and y1 are the stock's right
+// and bottom edges, axis is X or Y, turned and end_for_end are 1 or 0, gauge_edge is left, right,
+// top or bottom. Raises nothing.
 std::string CutProgramCsv(const CutProgram& program);
 
 } // namespace tolvane

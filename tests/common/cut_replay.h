@@ -265,4 +265,72 @@ inline std::string strokeFault(const CutProgram& program) {
     return {};
 }
 
+// What stands against the piles of a program cut with `lift`: a pile whose
+// stocks lie in two strokes, differ in size, setting or turn, stand higher
+// than the lift or are not narrow; a stroke whose piles side by side are
+// longer than the knife; turned piles and loose stocks counted otherwise
+// than the cuts show. Empty when the piles are sound.
+inline std::string pileFault(const CuttingSheet& sheet, const CutProgram& program,
+                             const CutLift& lift) {
+    struct Pile {
+        const Cut* First = nullptr;
+        std::int64_t Stocks = 0;
+    };
+    std::map<std::int32_t, Pile> piles;
+    std::map<std::int32_t, std::int64_t> knifeUsed; // by stroke
+    const auto under = [](const Cut& c) {
+        return c.Axis == CutAxis::X ? c.Stock.Height : c.Stock.Width;
+    };
+    const auto across = [](const Cut& c) {
+        return c.Axis == CutAxis::X ? c.Stock.Width : c.Stock.Height;
+    };
+    for (const Cut& c : program.Cuts) {
+        const std::string at = "step " + std::to_string(c.Step) + ": ";
+        Pile& pile = piles[c.Pile];
+        if (pile.First == nullptr) {
+            pile.First = &c;
+            knifeUsed[c.Stroke] += under(c);
+        } else {
+            const Cut& f = *pile.First;
+            if (f.Stroke != c.Stroke) {
+                return at + "pile " + std::to_string(c.Pile) + " lies in two strokes";
+            }
+            if (under(f) != under(c) || across(f) != across(c)) {
+                return at + describe(c.Stock) + " is jogged on " + describe(f.Stock);
+            }
+            // Stocks cut along different axes of the sheet lie alike on the
+            // table; what must agree is the setting and the turn.
+            if (f.BackGauge != c.BackGauge || f.Turned != c.Turned || f.EndForEnd != c.EndForEnd) {
+                return at + "lies otherwise than the pile it is on";
+            }
+            if (2 * std::int64_t(under(c)) > across(c)) {
+                return at + describe(c.Stock) + " is piled but not narrow";
+            }
+        }
+        if (++pile.Stocks > 1 && (!lift.known() || pile.Stocks * lift.Sheets * lift.Caliper >
+                                                       std::int64_t(lift.Height) * 100000)) {
+            return at + "pile " + std::to_string(c.Pile) + " stands higher than the lift";
+        }
+    }
+    for (const auto& [stroke, used] : knifeUsed) {
+        if (used > StackRoom(sheet)) {
+            return "stroke " + std::to_string(stroke) + " lays " + std::to_string(used) +
+                   " mm under the knife";
+        }
+    }
+    std::int64_t turnedPiles = 0;
+    std::int64_t turnedStocks = 0;
+    for (const auto& [number, pile] : piles) {
+        if (pile.First->Turned || pile.First->EndForEnd) {
+            ++(pile.Stocks > 1 ? turnedPiles : turnedStocks);
+        }
+    }
+    if (turnedPiles != program.TurnedPiles || turnedStocks != program.TurnedStocks) {
+        return std::to_string(turnedPiles) + " piles and " + std::to_string(turnedStocks) +
+               " loose stocks turned, counted " + std::to_string(program.TurnedPiles) + " and " +
+               std::to_string(program.TurnedStocks);
+    }
+    return {};
+}
+
 } // namespace tolvane::replay

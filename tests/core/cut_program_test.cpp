@@ -209,15 +209,17 @@ TEST(CutProgramTest, StockNames) {
     const Case cases[] = {
         {"one block",
          arrangement({1194, 889, 285, 210, 0, 0, 0}),
-         {"整张", "第 1–3 条（3 条）", "第 1–2 条（2 条）", "第 4 条", "第 3 条", "第 2 条", "第 1 条"}},
+         {"整张", "第 1–3 条（3 条）", "第 1–2 条（2 条）", "第 4 条", "第 3 条", "第 2 条",
+          "第 1 条"}},
         {"blocks one above the other",
          arrangement({1194, 889, 225, 180, 0, 0, 0}),
-         {"整张", "下块", "下块第 1–4 条（4 条）", "下块第 1–3 条（3 条）", "上块", "下块第 1–2 条（2 条）",
-          "上块第 1–2 条（2 条）", "上块第 3 条", "上块第 2 条", "上块第 1 条"}},
+         {"整张", "下块", "下块第 1–4 条（4 条）", "下块第 1–3 条（3 条）", "上块",
+          "下块第 1–2 条（2 条）", "上块第 1–2 条（2 条）", "上块第 3 条", "上块第 2 条",
+          "上块第 1 条"}},
         {"blocks side by side",
          arrangement({1194, 889, 240, 170, 0, 0, 0}),
-         {"整张", "左块", "右块", "左块第 1–3 条（3 条）", "左块第 1–2 条（2 条）", "右块第 1–2 条（2 条）", "左块第 4 条",
-          "左块第 3 条", "左块第 2 条", "左块第 1 条"}},
+         {"整张", "左块", "右块", "左块第 1–3 条（3 条）", "左块第 1–2 条（2 条）",
+          "右块第 1–2 条（2 条）", "左块第 4 条", "左块第 3 条", "左块第 2 条", "左块第 1 条"}},
         {"the hint's four blocks",
          guillotine(BusinessCards),
          {"整张", "第 2–4 块", "第 3–4 块", "第 4 块", "第 1 块", "第 1 块第 2–19 条（18 条）"}},
@@ -543,14 +545,18 @@ TEST(CutProgramTest, TheHintOffersTheLayoutOfLeastWork) {
     };
     int lighter = 0;
     for (int job = 0; job < 600; ++job) {
-        const LayoutInputs in{pick(500, 1200), pick(350, 900), pick(30, 400), pick(30, 400),
-                              pick(0, 3),      pick(0, 1) ? pick(10, 30) : std::int16_t(0),
+        const LayoutInputs in{pick(500, 1200),
+                              pick(350, 900),
+                              pick(30, 400),
+                              pick(30, 400),
+                              pick(0, 3),
+                              pick(0, 1) ? pick(10, 30) : std::int16_t(0),
                               0};
         LayoutWorkingState sizes;
         DeriveSizes(in, sizes);
-        const GuillotineLayout fewest =
-            BestGuillotineLayout(std::int32_t(sizes.FUsableLength), std::int32_t(sizes.FUsableWidth),
-                                 std::int32_t(sizes.FPieceLong), std::int32_t(sizes.FPieceShort));
+        const GuillotineLayout fewest = BestGuillotineLayout(
+            std::int32_t(sizes.FUsableLength), std::int32_t(sizes.FUsableWidth),
+            std::int32_t(sizes.FPieceLong), std::int32_t(sizes.FPieceShort));
         const GuillotineLayout offered = CuttersGuillotineLayout(in);
         ASSERT_EQ(offered.Count, fewest.Count);
         ASSERT_EQ(offered.Blocks.size(), fewest.Blocks.size());
@@ -578,9 +584,7 @@ TEST(CutProgramTest, NamedHintPlansListEachStrokeTogether) {
         {"88 x 63 bleed 2 on 787 x 546", {787, 546, 88, 63, 2, 0, 0}, 39},
         {"116 x 207 bleed 2, grippers 15 and 10", {1194, 889, 116, 207, 2, 15, 10}, 32},
         {"20 x 37 bleed 2, grippers 15 and 7 on 949 x 816", {949, 816, 20, 37, 2, 15, 7}, 0},
-        {"93 x 159 bleed 4, grippers 15 and 15 on 1156 x 623",
-         {1156, 623, 93, 159, 4, 15, 15},
-         0},
+        {"93 x 159 bleed 4, grippers 15 and 15 on 1156 x 623", {1156, 623, 93, 159, 4, 15, 15}, 0},
     };
     for (const Case& c : cases) {
         const CutProgram program =
@@ -638,4 +642,78 @@ TEST(CutProgramTest, ExtraWorkText) {
     for (const Case& c : cases) {
         EXPECT_EQ(ExtraWorkText(c.pieces, c.base, c.other), c.text) << c.text;
     }
+}
+
+// Narrow strips jogged into piles up to the lift: 21 x 48 with 1 mm bleed
+// and grippers of 4 on 1158 x 889 lays up to 38 strips side by side in one
+// stroke; 250 sheets of 80 g/m² stand 27 mm, so three go on a pile under
+// 100 mm. The 77 strips turned loose before one stroke become 26 piles and
+// one strip, and the replay still finds every piece.
+TEST(CutProgramTest, NarrowStripsArePiledUpToTheLift) {
+    const CuttingSheet sheet = arrangement({1158, 889, 21, 48, 1, 4, 4});
+    const CutLift lift{250, CaliperOfGrammage(80), DefaultLiftHeight};
+    ASSERT_EQ(lift.stocksPerPile(), 3);
+    const CutProgram loose = MakeCutProgram(sheet);
+    const CutProgram piled = MakeCutProgram(sheet, lift);
+    ASSERT_TRUE(loose.Listed);
+    ASSERT_TRUE(piled.Listed);
+    using Widest = std::pair<std::size_t, std::size_t>;
+    using Turned = std::pair<std::int64_t, std::int64_t>;
+    // The most stocks, and the most piles, under one stroke of the knife.
+    const auto widest = [](const CutProgram& p) {
+        std::map<std::int32_t, std::set<std::int32_t>> piles;
+        std::map<std::int32_t, std::size_t> stocks;
+        for (const Cut& c : p.Cuts) {
+            piles[c.Stroke].insert(c.Pile);
+            ++stocks[c.Stroke];
+        }
+        Widest most;
+        for (const auto& [stroke, inStroke] : piles) {
+            most.first = std::max(most.first, stocks[stroke]);
+            most.second = std::max(most.second, inStroke.size());
+        }
+        return most;
+    };
+    EXPECT_EQ(widest(loose), (Widest{38, 38}));
+    EXPECT_EQ(widest(piled), (Widest{38, 13}));
+    EXPECT_LE(piled.Strokes, loose.Strokes);
+    EXPECT_EQ(piled.QuarterTurns + piled.EndForEndTurns, loose.QuarterTurns + loose.EndForEndTurns);
+    EXPECT_EQ(std::pair(loose.TurnedPiles, loose.TurnedStocks), (Turned{0, 77}));
+    EXPECT_EQ(std::pair(piled.TurnedPiles, piled.TurnedStocks), (Turned{26, 1}));
+    for (const auto& [program, used] : {std::pair{&loose, CutLift{}}, std::pair{&piled, lift}}) {
+        EXPECT_EQ(replay::pileFault(sheet, *program, used), "");
+        EXPECT_EQ(replay::strokeFault(*program), "");
+        const replay::Outcome outcome = replay::replayCuts(sheet, program->Cuts);
+        EXPECT_TRUE(outcome.ok()) << outcome.Failure;
+    }
+}
+
+// The rule the sheet states, and what the turns take in handling.
+TEST(CutProgramTest, LiftAndHandlingTexts) {
+    const struct {
+        CutLift lift;
+        std::string text;
+    } rules[] = {
+        {{}, "未给每刀张数和纸厚：窄条并排裁切，不叠放"},
+        {{500, 0, 100}, "未给每刀张数和纸厚：窄条并排裁切，不叠放"},
+        {{500, 10000, 100},
+         "窄条叠放至 100 mm 高后一刀（纸厚 0.1 mm × 500 张 = 50 mm，每叠 2 条）"},
+        {{250, CaliperOfGrammage(80), 100},
+         "窄条叠放至 100 mm 高后一刀（纸厚 0.108 mm × 250 张 = 27 mm，每叠 3 条）"},
+        {{500, CaliperOfGrammage(157), 120},
+         "窄条不叠放，并排裁切（纸厚 0.21195 mm × 500 张 = 105.975 mm，两条叠起高于 120 mm）"},
+    };
+    for (const auto& r : rules) {
+        EXPECT_EQ(LiftRuleText(r.lift), r.text);
+    }
+    const auto turned = [](std::int64_t piles, std::int64_t stocks) {
+        CutProgram p;
+        p.TurnedPiles = piles;
+        p.TurnedStocks = stocks;
+        return TurnHandlingText(p);
+    };
+    EXPECT_EQ(turned(0, 0), "");
+    EXPECT_EQ(turned(26, 1), "动料 26 叠、1 块散料");
+    EXPECT_EQ(turned(3, 0), "动料 3 叠");
+    EXPECT_EQ(turned(0, 77), "动料 77 块散料");
 }

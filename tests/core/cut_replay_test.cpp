@@ -219,21 +219,27 @@ TEST(CutReplayTest, NamedJobsReplayToTheirPieces) {
 // around it; those layouts must cut as soundly. Small sheets of smaller
 // pieces, laid the same way, keep the programs short enough to list.
 TEST(CutReplayTest, ReducedLayoutsReplayToTheirPieces) {
-    const std::pair<std::int16_t, std::int16_t> pieces[] = {{7, 5}, {5, 3}, {7, 3}, {9, 4}, {11, 6}};
+    const std::pair<std::int16_t, std::int16_t> pieces[] = {
+        {7, 5}, {5, 3}, {7, 3}, {9, 4}, {11, 6}};
     int replayed = 0;
     for (const auto& [a, b] : pieces) {
         for (std::int16_t length = 60; length <= 200; length += 23) {
             for (std::int16_t width = 50; width <= 180; width += 26) {
                 for (const std::int16_t bleed : {0, 1}) {
-                    const LayoutInputs in{length, width, a, b, bleed, std::int16_t(bleed * 6),
+                    const LayoutInputs in{length,
+                                          width,
+                                          a,
+                                          b,
+                                          bleed,
+                                          std::int16_t(bleed * 6),
                                           std::int16_t(bleed * 4)};
                     LayoutWorkingState sizes;
                     DeriveSizes(in, sizes);
-                    const GuillotineLayout layout = ReducedGuillotineLayout(
-                        static_cast<std::int32_t>(sizes.FUsableLength),
-                        static_cast<std::int32_t>(sizes.FUsableWidth),
-                        static_cast<std::int32_t>(sizes.FPieceLong),
-                        static_cast<std::int32_t>(sizes.FPieceShort));
+                    const GuillotineLayout layout =
+                        ReducedGuillotineLayout(static_cast<std::int32_t>(sizes.FUsableLength),
+                                                static_cast<std::int32_t>(sizes.FUsableWidth),
+                                                static_cast<std::int32_t>(sizes.FPieceLong),
+                                                static_cast<std::int32_t>(sizes.FPieceShort));
                     ASSERT_EQ(layout.Count, guillotineOf(in).Count) << describe(in);
                     if (layout.Count == 0) {
                         continue;
@@ -262,9 +268,22 @@ TEST(CutReplayTest, RandomJobsReplayToTheirPieces) {
     const auto pick = [&rng](int lo, int hi) {
         return static_cast<std::int16_t>(std::uniform_int_distribution<int>(lo, hi)(rng));
     };
+    // Lifts from their own generator, so that the jobs stay those drawn
+    // before piling was planned: unknown now and then, else a few hundred
+    // sheets of common grammages, some piling and some not.
+    std::mt19937_64 lifts(20261218);
+    const auto lift = [&lifts] {
+        const auto draw = [&lifts](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(lifts);
+        };
+        return draw(0, 3) == 0
+                   ? CutLift{}
+                   : CutLift{draw(1, 1000), CaliperOfGrammage(draw(40, 350)), draw(40, 160)};
+    };
     int arrangements = 0;
     int guillotines = 0;
     int others = 0;
+    int piled = 0;
     for (int draw = 0; draw < 20 * Wanted && (arrangements < Wanted || guillotines < Wanted);
          ++draw) {
         LayoutInputs in{};
@@ -309,7 +328,8 @@ TEST(CutReplayTest, RandomJobsReplayToTheirPieces) {
             if (count == 0) {
                 continue;
             }
-            const CutProgram program = MakeCutProgram(sheet);
+            const CutLift used = lift();
+            const CutProgram program = MakeCutProgram(sheet, used);
             if (!program.Listed) {
                 // Too many cuts to list: never a job of the 90 x 54 card's size.
                 ASSERT_GT(count, 200) << describe(in);
@@ -319,11 +339,15 @@ TEST(CutReplayTest, RandomJobsReplayToTheirPieces) {
             ASSERT_TRUE(outcome.ok()) << (kind == 0 ? "search " : "guillotine ") << describe(in)
                                       << ": " << outcome.Failure;
             ASSERT_EQ(replay::strokeFault(program), "") << describe(in);
+            ASSERT_EQ(replay::pileFault(sheet, program, used), "")
+                << describe(in) << " lift " << used.Sheets << " x " << used.Caliper;
             ASSERT_EQ(outcome.Pieces, count) << describe(in);
             ++(kind == 0 ? arrangements : guillotines);
+            piled += program.TurnedPiles > 0 ? 1 : 0;
         }
     }
     EXPECT_GE(arrangements, Wanted);
     EXPECT_GE(guillotines, Wanted);
     EXPECT_GT(others, 0);
+    EXPECT_GT(piled, 0);
 }

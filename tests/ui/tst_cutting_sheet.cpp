@@ -75,7 +75,13 @@ class DialogDouble : public SheetDialogs {
         }
         return printAnswer;
     }
+    std::optional<CutLift> askLift(QWidget*, const CutLift& current) override {
+        liftAsked << current;
+        return liftAnswer;
+    }
 
+    std::optional<CutLift> liftAnswer;
+    QList<CutLift> liftAsked;
     QString pdfAnswer;
     QString csvAnswer;
     QStringList csvSuggestions;
@@ -142,7 +148,8 @@ QString readBack(const QString& text, const CutProgram& program) {
         "(?:整张|[上下左右]块|第[\\s\\d–]+块|第[\\s\\d–]+条(?:（[\\s\\d]+条）)?|\\+|\\s)*?)\\s*"
         "(?:距(左|上)边)?\\s*(?:(\\d+)\\s+)?(\\d+)"
         "(?:\\s*×\\s*(\\d+)(?:/(\\d+)\\s*刀)?)?\\s*([上下左右]边|[上下左右](?:/[上下左右])+)"
-        "((?:\\s*(?:\\d+\\s*[条块])?(?:转90°)?(?:调头)?)(?:\\s*\\+\\s*\\d+\\s*[条块](?:转90°)?(?:调头)?)*)"));
+        "((?:\\s*(?:\\d+\\s*[条块])?(?:转90°)?(?:调头)?)(?:\\s*\\+\\s*\\d+\\s*[条块](?:转90°)?(?:"
+        "调头)?)*)"));
     const QString edges[] = {QStringLiteral("左边"), QStringLiteral("右边"), QStringLiteral("上边"),
                              QStringLiteral("下边")};
     // Read in the order the page drew it, each row is a line of its own;
@@ -739,9 +746,10 @@ class CuttingSheetTest : public QObject {
         chooseFromMenu("ExportCutProgramCsv");
         QVERIFY(dialogs.csvSuggestions.isEmpty());
         QCOMPARE(window->boxes.errorCaptions, QStringList{QStringLiteral("导出刀序 CSV")});
-        QCOMPARE(
-            window->boxes.errors.value(0),
-            QStringLiteral("这一版共需 99999999 刀，多于 5000 刀，刀序不逐刀列出，无法导出。"));
+        // The box counts as the sheet does: strokes, then the cuts of stocks.
+        QCOMPARE(window->boxes.errors.value(0),
+                 QStringLiteral("这一版约需 19998 刀（逐料裁切 99999999 次），多于 5000 次，"
+                                "刀序不逐刀列出，无法导出。"));
     }
 
     // A crowded edge of a program too long to list points to the knife's
@@ -777,9 +785,8 @@ class CuttingSheetTest : public QObject {
         };
         const QString price = withoutSpaces(
             QStringLiteral("另一种切法") + QString::fromStdString(ExtraWorkText(more, own, other)));
-        QVERIFY(price.startsWith(QStringLiteral("另一种切法多%1张，多%2刀")
-                                     .arg(more)
-                                     .arg(other.Strokes - own.Strokes)));
+        QVERIFY(price.startsWith(
+            QStringLiteral("另一种切法多%1张，多%2刀").arg(more).arg(other.Strokes - own.Strokes)));
         for (const bool guillotine : {false, true}) {
             if (guillotine) {
                 QTest::mouseClick(window->form->GuillotineHint, Qt::LeftButton);
@@ -790,9 +797,59 @@ class CuttingSheetTest : public QObject {
             chooseFromMenu("ExportCuttingSheetPdf");
             const QString text = withoutSpaces(pdfText(pdf));
             QVERIFY2(text.contains(QStringLiteral("原切法：") + totals(own)), qPrintable(text));
-            QVERIFY2(text.contains(QStringLiteral("另一种切法：") + totals(other)), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("另一种切法：") + totals(other)),
+                     qPrintable(text));
             QVERIFY2(text.contains(price), qPrintable(text));
         }
+    }
+
+    // Narrow strips are piled once the lift is known: 21 x 48 with 1 mm
+    // bleed and grippers of 4 on 1158 x 889, 250 sheets of 80 g/m². The sheet
+    // states the rule, or that nothing is piled without it; its totals say
+    // what the turns take in hand, and its rows how many piles a stroke cuts.
+    void theLiftPilesNarrowStripsAndTheSheetSaysSo() {
+        const LayoutInputs in = enter({"1158", "889", "21", "48", "1", "4", "4"});
+        const auto exported = [&](const QString& name) {
+            const QString pdf = folder->filePath(name);
+            dialogs.pdfAnswer = pdf;
+            chooseFromMenu("ExportCuttingSheetPdf");
+            return withoutSpaces(pdfText(pdf));
+        };
+        const QString loose = exported(QStringLiteral("loose.pdf"));
+        QVERIFY2(loose.contains(QStringLiteral("未给每刀张数和纸厚：窄条并排裁切，不叠放")),
+                 qPrintable(loose));
+        QVERIFY(!loose.contains(QStringLiteral("动料")));
+
+        const CutLift lift{250, CaliperOfGrammage(80), DefaultLiftHeight};
+        dialogs.liftAnswer = lift;
+        chooseFromMenu("CutLiftSettings");
+        const QString piled = exported(QStringLiteral("piled.pdf"));
+        QVERIFY2(piled.contains(
+                     QStringLiteral("窄条叠放至100mm高后一刀（纸厚0.108mm×250张=27mm，每叠3条）")),
+                 qPrintable(piled));
+        const CutProgram program = MakeCutProgram(sheetFor(in, false), lift);
+        QVERIFY2(piled.contains(
+                     QStringLiteral("调头%1次（动料26叠、1块散料）").arg(program.EndForEndTurns)),
+                 qPrintable(piled));
+
+        // The widest stroke: 38 strips side by side, or 13 piles of them.
+        const auto times = [&](const CutLift& used) {
+            QStringList all;
+            for (const CutTableRow& row : cutTableRows(MakeCutProgram(sheetFor(in, false), used))) {
+                all << row.Times;
+            }
+            return all;
+        };
+        QVERIFY(times({}).contains(QStringLiteral("× 38")));
+        QVERIFY(times(lift).contains(QStringLiteral("13 叠")));
+
+        // The dialog starts from the lift in use; cancelled, it keeps it.
+        dialogs.liftAnswer.reset();
+        chooseFromMenu("CutLiftSettings");
+        QCOMPARE(dialogs.liftAsked.size(), 2);
+        QCOMPARE(dialogs.liftAsked.back().Sheets, std::int64_t(250));
+        QCOMPARE(dialogs.liftAsked.back().Caliper, CaliperOfGrammage(80));
+        QVERIFY(exported(QStringLiteral("kept.pdf")).contains(QStringLiteral("每叠3条")));
     }
 
     // The spacer is for settings the back gauge cannot reach, below 30 mm,
@@ -1138,7 +1195,8 @@ class CuttingSheetTest : public QObject {
                  (QStringList{QStringLiteral("选纸比较…"), QStringLiteral("书刊报价…"), QString(),
                               QStringLiteral("复制排版图"),
                               QStringLiteral("打印排版图…"), QStringLiteral("导出 PDF…"),
-                              QStringLiteral("导出刀序 CSV…"), QStringLiteral("导出裁切 JDF…")}));
+                              QStringLiteral("导出刀序 CSV…"), QStringLiteral("导出裁切 JDF…"),
+                              QString(), QStringLiteral("叠料设置…")}));
         clickEntry(menu, "CopyCuttingSheet");
         QVERIFY(!menu->isVisible());
         // A4 landscape at 150 dots per inch.

@@ -5,6 +5,7 @@
 
 #include "cut_program.h"
 #include "guillotine.h"
+#include "guillotine_search.h"
 #include "layout.h"
 #include "layout_gain.h"
 #include "preview.h"
@@ -51,6 +52,11 @@ const LayoutInputs Bled{1194, 889, 312, 264, 3, 0, 0};
 const QString TenHint = QStringLiteral("提示：另一种切法可开 10 张");
 const QString ShowingTen = QStringLiteral("提示：正在显示另一种切法（10 张），单击返回");
 const QString AlreadyMost = QStringLiteral("已是最多");
+// What the tenth piece costs in work, as the cutting sheet says it.
+const QStringList BledWork{
+    QStringLiteral("原切法：刀数 12　规距设定 12 次　转向 1 次　调头 2 次"),
+    QStringLiteral("另一种切法：刀数 18　规距设定 14 次　转向 3 次　调头 3 次"),
+    QStringLiteral("另一种切法多 1 张，多 6 刀、3 次转向")};
 
 // The gains of the inputs as the core finds them, one line each.
 QStringList gainLines(const LayoutInputs& in) {
@@ -101,12 +107,37 @@ class GuillotineHintTest : public QObject {
         QVERIFY(!gains.isEmpty());
         QCOMPARE(form.GuillotineHint->text(), TenHint);
         QCOMPARE(form.GuillotineHint->toolTip(),
-                 (QStringList{"单击或按 Ctrl+G 显示这种切法", "可多排："} + gains).join('\n'));
+                 (QStringList{"单击或按 Ctrl+G 显示这种切法", "可多排："} + gains + BledWork)
+                     .join('\n'));
         QCOMPARE(form.GuillotineHint->accessibleDescription(),
                  (QStringList{"可多排："} + gains).join('\n'));
         QTest::mouseClick(form.GuillotineHint, Qt::LeftButton);
-        QCOMPARE(form.GuillotineHint->toolTip(),
-                 (QStringList{"单击或按 Ctrl+G 返回原切法", "可多排："} + gains).join('\n'));
+        QCOMPARE(
+            form.GuillotineHint->toolTip(),
+            (QStringList{"单击或按 Ctrl+G 返回原切法", "可多排："} + gains + BledWork).join('\n'));
+    }
+
+    // The tooltip gives both plans' work as the cutting sheet does, where
+    // both programs are quick to plan: 88 x 63 with 2 mm bleed on 787 x 546.
+    // The business cards' 372 and 380 cuts are more than the typing waits
+    // for, and a figure not reckoned is not said.
+    void theTooltipSaysWhatThePiecesCostInWork() {
+        TFrmCal& form = *window->form;
+        pasteJob({787, 546, 88, 63, 2, 0, 0});
+        QTRY_VERIFY(!form.guillotineSearching());
+        QCOMPARE(form.GuillotineHint->text(), QStringLiteral("提示：另一种切法可开 68 张"));
+        const QStringList tip = form.GuillotineHint->toolTip().split('\n');
+        QCOMPARE(tip.mid(tip.size() - 3),
+                 (QStringList{
+                     QStringLiteral("原切法：刀数 32　规距设定 32 次　转向 1 次　调头 2 次"),
+                     QStringLiteral("另一种切法：刀数 52　规距设定 39 次　转向 9 次　调头 9 次"),
+                     QStringLiteral("另一种切法多 4 张，多 20 刀、15 次转向")}));
+
+        pasteJob({889, 1194, 90, 54, 3, 0, 0});
+        QTRY_VERIFY(!form.guillotineSearching());
+        QCOMPARE(form.GuillotineHint->text(), QStringLiteral("提示：另一种切法可开 181 张"));
+        QVERIFY2(!form.GuillotineHint->toolTip().contains(QStringLiteral("刀")),
+                 qPrintable(form.GuillotineHint->toolTip()));
     }
 
     // A search longer than a frame leaves the typing thread: the page says
@@ -158,23 +189,28 @@ class GuillotineHintTest : public QObject {
         TFrmCal& form = *window->form;
         // 29 x 23 on 2000 x 1600 is searched on the worker (see above).
         const LayoutInputs slow{2000, 1600, 29, 23, 0, 0, 0};
-        QElapsedTimer timer;
-        timer.start();
         const std::int64_t slowCount = CuttersGuillotineLayout(slow).Count;
-        const qint64 took = timer.elapsed();
+        auto* search = form.findChild<GuillotineSearch*>();
+        QVERIFY(search != nullptr);
+        const std::uint64_t posted = search->layoutsPosted();
         pasteJob(slow);
         QVERIFY(form.guillotineSearching());
-        // The typing thread stays away from its events while the worker
-        // finishes and posts its layout, so the layout waits in the queue.
-        QTest::qSleep(int(std::min<qint64>(4 * took + 2000, 60000)));
+        // The typing thread stays away from its events until the worker has
+        // posted its layout, so the layout waits in the queue; the clock
+        // only bounds a worker that never answers.
+        QElapsedTimer waited;
+        waited.start();
+        while (search->layoutsPosted() == posted && waited.elapsed() < 120000) {
+            QTest::qSleep(5);
+        }
+        QCOMPARE(search->layoutsPosted(), posted + 1);
         pasteJob(Bled);
         QCOMPARE(form.GuillotineHint->text(), TenHint);
         QTRY_VERIFY_WITH_TIMEOUT(!form.guillotineSearching(), 60000);
         QTest::qWait(50);
         QVERIFY(slowCount != 10);
         QCOMPARE(form.GuillotineHint->text(), TenHint);
-        QCOMPARE(window->caption("Label1"),
-                 QString::fromStdString(CalculateLayout(Bled).Caption));
+        QCOMPARE(window->caption("Label1"), QString::fromStdString(CalculateLayout(Bled).Caption));
     }
 
     // Random jobs in range, typed into the real window: every one gets its
@@ -390,11 +426,13 @@ class GuillotineHintTest : public QObject {
         enterBledPiece();
         const QString bled = blocksText(form);
         QWidget* focus = form.focusWidget();
-        QCOMPARE(form.GuillotineHint->toolTip(), QStringLiteral("单击或按 Ctrl+G 显示这种切法"));
+        QCOMPARE(form.GuillotineHint->toolTip(),
+                 (QStringList{"单击或按 Ctrl+G 显示这种切法"} + BledWork).join('\n'));
         use();
         QCOMPARE(cells(form).size(), 10);
         QCOMPARE(form.GuillotineHint->text(), ShowingTen);
-        QCOMPARE(form.GuillotineHint->toolTip(), QStringLiteral("单击或按 Ctrl+G 返回原切法"));
+        QCOMPARE(form.GuillotineHint->toolTip(),
+                 (QStringList{"单击或按 Ctrl+G 返回原切法"} + BledWork).join('\n'));
         use();
         QCOMPARE(blocksText(form), bled);
         QCOMPARE(form.GuillotineHint->text(), TenHint);

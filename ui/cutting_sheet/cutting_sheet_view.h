@@ -55,13 +55,21 @@ struct CuttingSheetPage {
     // When the hint offers more pieces, on the sheet of either plan: both
     // plans' strokes, settings and turns, and what the hint's costs more.
     QStringList Work;
+    // The stocks' height on the cutter's table, which the program piles by.
+    CutLift Lift;
 };
 
 // The page for what the preview shows: the arrangement, or the guillotine
-// layout when `guillotineShown`. Raises what the result line's arithmetic
-// raises.
+// layout when `guillotineShown`, its program piled by `lift`. Raises what
+// the result line's arithmetic raises.
 CuttingSheetPage cuttingSheetPage(const ShownLayout& shown, bool guillotineShown,
-                                  const QFont& font);
+                                  const QFont& font, const CutLift& lift = {});
+
+// Both plans' work where the hint offers more pieces, as the sheet of
+// either plan gives it, for the hint's tooltip: empty where either program
+// has more than MostCutsWeighed cuts, so that typing never waits for a plan
+// and no figure is guessed. Raises what the result line's arithmetic raises.
+QStringList quickWorkLines(const ShownLayout& shown);
 
 // A4 landscape, in millimetres.
 inline constexpr double PageLength = 297;
@@ -93,7 +101,7 @@ struct CutTableRow {
     QString Knife;   // the edge the position is measured from: "距上边"; empty across axes
     QString At;      // the position on the sheet: "630"; empty for stocks in several places
     QString Setting; // "630"
-    QString Times;   // "× 4" for four stocks in the stroke; empty for one
+    QString Times;   // "× 4" for four stocks in the stroke, "2 叠" for them in two piles; empty for one
     QString Edge;    // the stock's edge against the gauge: "上边"
     // The turn before the cut, "转90°", "调头" or both; for stocks turned
     // differently, how many take which: "3 条转90° + 5 条".

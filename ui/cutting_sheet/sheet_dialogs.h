@@ -3,7 +3,11 @@
 // The file and print dialogs of the cutting sheet, behind an interface so
 // that tests can answer them, as the message boxes are.
 
+#include "cut_program.h"
+
 #include <QString>
+
+#include <optional>
 
 class QPrinter;
 class QWidget;
@@ -22,6 +26,14 @@ class SheetDialogs {
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
     // Whether choosePrinter has a printer to offer at all.
     virtual bool printerAvailable() { return true; }
+    // Asks for the stocks' height on the cutter's table, starting from
+    // `current`: the sheets in the lift, the grammage or a typed caliper,
+    // and the pile's height; none when the user cancelled.
+    virtual std::optional<CutLift> askLift(QWidget* parent, const CutLift& current) {
+        (void)parent;
+        (void)current;
+        return std::nullopt;
+    }
 };
 
 // The dialogs in use: the real Qt dialogs unless a replacement is installed.

@@ -103,6 +103,7 @@ void GuillotineSearch::serve() {
             }
             QMetaObject::invokeMethod(
                 this, [this, job] { deliverLayout(job); }, Qt::QueuedConnection);
+            ++FPosted;
         }
         job->Gains = SmallestGains(job->Inputs, job->Layout->Count, ShownGains, &job->Stop);
         if (job->Gains) {

@@ -12,8 +12,10 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -41,6 +43,9 @@ class GuillotineSearch : public QObject {
     void cancel();
     // True from a question until its gains are given.
     bool busy() const { return FCurrent != nullptr; }
+    // How many layouts the worker has posted to the typing thread, given
+    // or not: a test can wait for one to lie in the queue without timing.
+    std::uint64_t layoutsPosted() const { return FPosted.load(); }
 
   Q_SIGNALS:
     void layoutFound(const tolvane::GuillotineLayout& layout);
@@ -64,6 +69,7 @@ class GuillotineSearch : public QObject {
     std::condition_variable FWake;
     std::shared_ptr<Job> FWaiting;
     bool FQuit = false;
+    std::atomic<std::uint64_t> FPosted{0};
     std::thread FWorker; // started by the first question
 };
 

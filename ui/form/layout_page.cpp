@@ -180,6 +180,8 @@ void TFrmCal::describeGuillotineHint() {
     if (!gains.isEmpty()) {
         tip << QStringLiteral("可多排：") << gains;
     }
+    // What the pieces cost in work, where the programs are quick to plan.
+    tip << quickWorkLines(*FShownLayout);
     GuillotineHint->setToolTip(tip.join(QLatin1Char('\n')));
     GuillotineHint->setAccessibleDescription(
         gains.isEmpty() ? QString()

@@ -28,7 +28,8 @@ PreviewMenu::PreviewMenu(TFrmCal* form)
       FPrint(FMenu->addAction(QStringLiteral("打印排版图…"))),
       FExport(FMenu->addAction(QStringLiteral("导出 PDF…"))),
       FExportCsv(FMenu->addAction(QStringLiteral("导出刀序 CSV…"))),
-      FExportJdf(FMenu->addAction(QStringLiteral("导出裁切 JDF…"))) {
+      FExportJdf(FMenu->addAction(QStringLiteral("导出裁切 JDF…"))),
+      FLiftSettings(FMenu->addAction(QStringLiteral("叠料设置…"))) {
     setObjectName(QStringLiteral("PreviewMenu"));
     FMenu->setObjectName(QStringLiteral("PreviewMenu"));
     // 书刊报价 beside 选纸比较; the application opens its window.
@@ -56,6 +57,8 @@ PreviewMenu::PreviewMenu(TFrmCal* form)
     FExport->setObjectName(QStringLiteral("ExportCuttingSheetPdf"));
     FExportCsv->setObjectName(QStringLiteral("ExportCutProgramCsv"));
     FExportJdf->setObjectName(QStringLiteral("ExportCutJdf"));
+    FMenu->insertSeparator(FLiftSettings);
+    FLiftSettings->setObjectName(QStringLiteral("CutLiftSettings"));
     // The menu's actions are delivered from the event loop, so each runs
     // guarded as the window's own handlers do.
     connect(FCopy, &QAction::triggered, this,
@@ -68,6 +71,8 @@ PreviewMenu::PreviewMenu(TFrmCal* form)
             [this] { deliverEvent(FForm, [this] { exportCsv(); }); });
     connect(FExportJdf, &QAction::triggered, this,
             [this] { deliverEvent(FForm, [this] { exportJdf(); }); });
+    connect(FLiftSettings, &QAction::triggered, this,
+            [this] { deliverEvent(FForm, [this] { setUpLift(); }); });
 
     form->Panel1->installEventFilter(this);
     form->installEventFilter(this);
@@ -119,7 +124,14 @@ std::optional<CuttingSheetPage> PreviewMenu::currentPage() const {
     if (!FForm->shownLayout()) {
         return std::nullopt;
     }
-    return cuttingSheetPage(*FForm->shownLayout(), FForm->showingGuillotine(), FForm->font());
+    return cuttingSheetPage(*FForm->shownLayout(), FForm->showingGuillotine(), FForm->font(),
+                            FLift);
+}
+
+void PreviewMenu::setUpLift() {
+    if (const auto lift = sheetDialogs().askLift(FForm, FLift)) {
+        FLift = *lift;
+    }
 }
 
 void PreviewMenu::copyPicture() {
@@ -176,12 +188,15 @@ void PreviewMenu::exportCsv() {
         return;
     }
     const QString caption = QStringLiteral("导出刀序 CSV");
+    // 刀 counts strokes, as the sheet's totals do; the cap is on the cuts of
+    // single stocks, which is what a CSV runs to.
     if (!page->Program.Listed) {
-        messageBoxes().showError(
-            FForm, caption,
-            QStringLiteral("这一版共需 %1 刀，多于 %2 刀，刀序不逐刀列出，无法导出。")
-                .arg(page->Program.CutCount)
-                .arg(MostListedCuts));
+        messageBoxes().showError(FForm, caption,
+                                 QStringLiteral("这一版约需 %1 刀（逐料裁切 %2 次），多于 %3 次，"
+                                                "刀序不逐刀列出，无法导出。")
+                                     .arg(page->Program.Strokes)
+                                     .arg(page->Program.CutCount)
+                                     .arg(MostListedCuts));
         return;
     }
     saveFile(*page, caption, QStringLiteral("csv"), &SheetDialogs::saveCsvPath, writeCutProgramCsv);

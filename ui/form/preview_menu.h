@@ -3,9 +3,12 @@
 // The preview's context menu: the sheet comparison window (also Ctrl+K on
 // the layout page), and the cutting sheet of the layout it shows, copied as
 // a picture, printed or exported as PDF, its cut program exported as CSV,
-// and its blocks exported as JDF for programmable guillotines. Opened by a right click on the
+// and its blocks exported as JDF for programmable guillotines, and the lift
+// its program piles by. Opened by a right click on the
 // preview, or from the keyboard (the Menu key, Shift+F10) while the focus is on the layout page and
 // not in a field, which has its own menu.
+
+#include "cut_program.h"
 
 #include <QObject>
 #include <QString>
@@ -38,6 +41,10 @@ class PreviewMenu : public QObject {
     void exportPdf();
     void exportCsv();
     void exportJdf();
+    // Asks for the stocks' height on the cutter's table (叠料设置…), which
+    // the cutting sheet's program piles by from then on in this run.
+    void setUpLift();
+    const CutLift& lift() const { return FLift; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,7 +72,9 @@ class PreviewMenu : public QObject {
     QAction* FExport;
     QAction* FExportCsv;
     QAction* FExportJdf;
+    QAction* FLiftSettings;
     QString FLastFolder; // for this run only
+    CutLift FLift;       // for this run only
 };
 
 } // namespace tolvane
