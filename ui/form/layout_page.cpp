@@ -9,6 +9,12 @@
 
 namespace tolvane {
 
+namespace {
+// Why a count that rests on the strip step is not called certain.
+const QString CheckedCountWhy =
+    QStringLiteral("大纸小件按条带递推得出：递推的基础已核对，未作证明");
+} // namespace
+
 LayoutInputs TFrmCal::layoutInputs() {
     return LayoutInputs{UpDown2->Position(), UpDown3->Position(), UpDown4->Position(),
                         UpDown5->Position(), UpDown1->Position(), UpDown6->Position(),
@@ -70,10 +76,8 @@ void TFrmCal::guillotineLayoutFound(const GuillotineLayout& layout) {
             showQuietHint(layout.Proven ? QStringLiteral("已是最多")
                                         : QStringLiteral("应已是最多"));
             if (!layout.Proven) {
-                const QString why =
-                    QStringLiteral("大纸小件按条带递推得出：递推的基础已核对，未作证明");
-                GuillotineHint->setToolTip(why);
-                GuillotineHint->setAccessibleDescription(why);
+                GuillotineHint->setToolTip(CheckedCountWhy);
+                GuillotineHint->setAccessibleDescription(CheckedCountWhy);
             }
         }
         return;
@@ -138,13 +142,19 @@ void TFrmCal::guillotineGainsFound(const std::vector<LayoutGain>& gains) {
         return;
     }
     if (FGuillotineBlocks.empty()) {
-        QStringList lines{QStringLiteral("可多排：")};
+        // The gains follow the reason a quiet "应已是最多" gives, not replace it.
+        QStringList lines;
+        if (FShownLayout->Optimum > 0 && !FShownLayout->OptimumProven) {
+            lines << CheckedCountWhy;
+        }
+        if (!gains.empty()) {
+            lines << QStringLiteral("可多排：");
+        }
         for (const LayoutGain& gain : gains) {
             lines << QString::fromStdString(GainText(gain));
         }
-        GuillotineHint->setToolTip(gains.empty() ? QString() : lines.join(QLatin1Char('\n')));
-        GuillotineHint->setAccessibleDescription(gains.empty() ? QString()
-                                                               : lines.join(QLatin1Char('\n')));
+        GuillotineHint->setToolTip(lines.join(QLatin1Char('\n')));
+        GuillotineHint->setAccessibleDescription(lines.join(QLatin1Char('\n')));
     } else {
         describeGuillotineHint();
     }
