@@ -300,6 +300,50 @@ TEST(BookEstimate, MoneyWorkedByHand) {
     EXPECT_EQ(perBook.dividedBy(5000).roundedUpFixed(4), "2.7777");
 }
 
+// A book the code was not written from, worked by hand: 大度 32开 (140×203),
+// 198 面 锁线胶订, 3,000 册, bleed 3, 3 % and 100, on 大度 全开, 70 g text at
+// 6,000 元/t. The 146 × 209 page cell lies 8 by 4 on 1194 × 889: a 32-page
+// 帖 fits one side, so it is printed 自翻 and the sheet cut in two (one plate
+// where 正反版 two up would take two). 198 面 fold as 200: six 32-page 帖 and
+// an 8-page one, 自翻 eight up.
+TEST(BookEstimate, AnotherBookWorkedByHand) {
+    BookTexts t = bookTexts();
+    t.TrimWidth = "140";
+    t.TrimHeight = "203";
+    t.Pages = "198";
+    t.Quantity = "3000";
+    t.Bind = Binding::SewnBound;
+    t.Text = {"双胶纸", "70", "6000", PaperPriceUnit::Tonne};
+    t.TextFront = 1;
+    t.TextBack = 1;
+    t.Spoilage = "3";
+    PressSheet full;
+    for (const PressSheet& sheet : BookSheets()) {
+        if (sheet.Kind == "大度" && sheet.Parts == 1) {
+            full = sheet;
+        }
+    }
+    BookJob job = read(t);
+    job.GripperLength = 0;
+    job.GripperWidth = 0;
+    const BookEstimate estimate = EstimateBook(job, {full});
+    const BookPlan& plan = estimate.Plans.front();
+    EXPECT_EQ(plan.Imposition, 32);
+    EXPECT_EQ(SectionPlanText(plan.Sections), "6×32面 自翻 2拼 + 8面 自翻 8拼");
+    EXPECT_EQ(plan.Sections.Blanks, 2);
+    EXPECT_EQ(exact(plan.Sheets), "6.25"); // 200 ÷ 32
+    ASSERT_EQ(plan.Sections.Runs.size(), 2u);
+    // 1,500 × 1.03 + 100, and 375 × 1.03 = 386.25, up to 387, + 100.
+    EXPECT_EQ(plan.Sections.Runs[0].PressSheets, 1645);
+    EXPECT_EQ(plan.Sections.Runs[1].PressSheets, 487);
+    EXPECT_EQ(plan.PressSheets, 6 * 1645 + 487);
+    EXPECT_EQ(exact(plan.Reams), "20.714"); // 10,357 ÷ 500
+    EXPECT_EQ(plan.Plates, 7);              // one a 帖, each turned
+    // 10,357 × 1.194 × 0.889 m² × 70 g × 6,000 元/t = 4,617.31341204 元.
+    EXPECT_EQ(exact(plan.TextPaper), "4617.313413");
+    EXPECT_EQ(MoneyText(plan.TextPaper), "4617.32");
+}
+
 TEST(BookEstimate, RanksByTotalAndPutsWhatCannotBePrintedLast) {
     BookTexts t = bookTexts();
     BookJob job = read(t);
