@@ -135,6 +135,10 @@ std::string BookFieldName(BookField field) {
     return {};
 }
 
+std::int64_t PrintedPages(const BookJob& job) {
+    return job.Pages + (job.SelfCover ? 4 : 0);
+}
+
 BookReading ReadBook(const BookTexts& texts) {
     BookReading reading;
     Reader r{reading};
@@ -149,8 +153,11 @@ BookReading ReadBook(const BookTexts& texts) {
     job.Pages = r.whole(BookField::Pages, texts.Pages, 1, MaxBookPages,
                         "须为 1 到 10,000 之间的整数（面）");
     job.Bind = texts.Bind;
+    job.SelfCover = texts.SelfCover && texts.Bind == Binding::SaddleStitch;
     job.Text = r.paper(texts.Text, BookField::TextGrammage, BookField::TextPrice);
-    job.Cover = r.paper(texts.Cover, BookField::CoverGrammage, BookField::CoverPrice);
+    if (!job.SelfCover) {
+        job.Cover = r.paper(texts.Cover, BookField::CoverGrammage, BookField::CoverPrice);
+    }
     job.TextFront = texts.TextFront;
     job.TextBack = texts.TextBack;
     job.CoverFront = texts.CoverFront;

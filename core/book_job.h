@@ -63,12 +63,18 @@ struct BookFinishing {
 // the estimator says otherwise.
 constexpr std::int32_t DefaultMilling = 3;
 
+// The pages printed on the text paper: 页码, and the cover's four under 自封面.
+std::int64_t PrintedPages(const struct BookJob& job);
+
 struct BookJob {
     std::int32_t TrimWidth = 0;  // mm, spine to fore edge
     std::int32_t TrimHeight = 0; // mm, head to foot
     std::int64_t Quantity = 1;   // 印数, books
     std::int64_t Pages = 4;      // 页码, in 面 (one side of a leaf)
     Binding Bind = Binding::PerfectBound;
+    // 骑马订 only: the cover is the outer leaves of the outermost 帖, on the
+    // text paper in the text's colours (自封面); no cover of its own.
+    bool SelfCover = false;
     BookPaper Text;
     BookPaper Cover;
     std::int32_t TextFront = 1; // colours of the text sheet's two sides
@@ -132,6 +138,7 @@ struct BookTexts {
     std::string Quantity;
     std::string Pages;
     Binding Bind = Binding::PerfectBound;
+    bool SelfCover = false; // read only under 骑马订; the cover paper is then not read
     BookPaperTexts Text;
     BookPaperTexts Cover;
     std::int32_t TextFront = 1; // from spin boxes, 0 to 8

@@ -96,7 +96,7 @@ void workOutPlan(const BookJob& job, const BookCommon& common, BookPlan& plan) {
         return;
     }
     plan.Imposition = std::int64_t(plan.Cells) * plan.Sheet.Parts;
-    plan.Sections = PlanSections(job.Pages, plan.Cells);
+    plan.Sections = PlanSections(PrintedPages(job), plan.Cells);
     plan.Sheets = Fraction(plan.Sections.FoldedPages);
     plan.Sheets.dividedBy(plan.Imposition);
     bool printable = true;
@@ -136,7 +136,7 @@ void workOutPlan(const BookJob& job, const BookCommon& common, BookPlan& plan) {
     Fraction perSection(job.Quantity);
     perSection.times(sections).times(f.BindingPerSection);
     plan.Binding = perBook.plus(perSection);
-    if (!common.CoverSheet) {
+    if (!common.CoverSheet && !job.SelfCover) {
         return;
     }
     // Each term reduced as it is added: the papers' denominators alone
@@ -144,8 +144,11 @@ void workOutPlan(const BookJob& job, const BookCommon& common, BookPlan& plan) {
     Fraction total = plan.TextPaper;
     for (const Fraction* term : std::initializer_list<const Fraction*>{
              &plan.Printing, &plan.PlateCost, &plan.Folding, &plan.Gathering, &plan.Binding,
-             &*common.CoverSheet->Total, &common.Lamination, &common.Extras}) {
+             &common.Lamination, &common.Extras}) {
         total.reduce().plus(*term).reduce();
+    }
+    if (common.CoverSheet) {
+        total.plus(*common.CoverSheet->Total).reduce();
     }
     plan.Total = total;
 }
@@ -318,10 +321,13 @@ Fraction PaperCost(const BookPaper& paper, const PressSheet& sheet, const Fracti
 BookEstimate EstimateBook(const BookJob& job, const std::vector<PressSheet>& sheets) {
     BookEstimate estimate;
     BookCommon& common = estimate.Common;
-    const std::int64_t folded = PlanSections(job.Pages, 0).FoldedPages;
+    const std::int64_t folded = PlanSections(PrintedPages(job), 0).FoldedPages;
     common.Cover = CoverOf(job, folded);
+    common.SelfCover = job.SelfCover;
     for (const PressSheet& sheet : sheets) {
-        estimate.CoverRows.push_back(coverOn(job, common.Cover, sheet));
+        if (!job.SelfCover) {
+            estimate.CoverRows.push_back(coverOn(job, common.Cover, sheet));
+        }
     }
     std::stable_sort(estimate.CoverRows.begin(), estimate.CoverRows.end(), coverBefore);
     if (!estimate.CoverRows.empty() && estimate.CoverRows.front().Total) {

@@ -106,6 +106,7 @@ struct BookPlan {
 // finishing.
 struct BookCommon {
     BookCover Cover;
+    bool SelfCover = false; // the cover is printed with the text: no CoverSheet
     std::optional<CoverRow> CoverSheet; // the cheapest; none when no sheet takes it
     Fraction Lamination, Extras;
 };

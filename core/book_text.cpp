@@ -7,6 +7,7 @@ namespace tolvane {
 namespace {
 
 constexpr const char* NoFigure = "—";
+constexpr const char* SelfCoverCell = "自封面";
 
 std::string perBook(const Fraction& total, std::int64_t quantity) {
     Fraction each = total;
@@ -52,7 +53,9 @@ std::vector<std::string> BookPlanCells(const BookJob& job, const BookEstimate& e
     // The cover's paper, printing and plates are in 合计: shown beside the
     // text's, so the row's columns add up to it.
     const std::optional<CoverRow>& cover = estimate.Common.CoverSheet;
-    cells.push_back(cover && cover->Total ? MoneyText(*cover->Total) : NoFigure);
+    cells.push_back(estimate.Common.SelfCover       ? SelfCoverCell
+                    : cover && cover->Total ? MoneyText(*cover->Total)
+                                            : NoFigure);
     cells.push_back(MoneyText(plan.Printing));
     cells.push_back(MoneyText(plan.PlateCost));
     Fraction finishing = plan.Folding;
@@ -91,6 +94,11 @@ std::vector<std::string> BookPlanDetail(const BookJob& job, const BookPlan& plan
 
 std::string BookCoverText(const BookEstimate& estimate) {
     const BookCover& cover = estimate.Common.Cover;
+    if (estimate.Common.SelfCover) {
+        // A stitched book's spine is its fold; only the thickness matters, for the stitcher.
+        return "自封面：封面与内文同纸同印，计入页码 4 面；书芯厚 " + DecimalText(cover.Spine) +
+               " mm";
+    }
     std::string text = "书脊 " + DecimalText(cover.Spine) + " mm，封面展开 " +
                        DecimalText(cover.SpreadWidth) + "×" + IntToStr(cover.SpreadHeight) +
                        " mm（含出血）";
@@ -180,9 +188,11 @@ std::string BookDescription(const BookJob& job) {
     }
     std::string text = size + "，内文 " + IntToStr(job.Pages) + " 面 " +
                        DecimalText(job.Text.Grammage) + " 克" + job.Text.Name + " " +
-                       colours(job.TextFront, job.TextBack) + "，封面 " +
-                       DecimalText(job.Cover.Grammage) + " 克" + job.Cover.Name + " " +
-                       colours(job.CoverFront, job.CoverBack);
+                       colours(job.TextFront, job.TextBack) +
+                       (job.SelfCover ? "，自封面"
+                                      : "，封面 " + DecimalText(job.Cover.Grammage) + " 克" +
+                                            job.Cover.Name + " " +
+                                            colours(job.CoverFront, job.CoverBack));
     if (!job.Finishing.LaminationName.empty()) {
         text += " " + job.Finishing.LaminationName;
     }

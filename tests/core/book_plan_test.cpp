@@ -248,6 +248,38 @@ TEST(BookCover, SpreadFromPageThreesSpine) {
     }
 }
 
+// 自封面: the 40-page brochure's cover is four more pages of the text, on its
+// paper and in its colours; no cover sheet, and the cover paper is not read.
+TEST(BookCover, SelfCoverIsPrintedWithTheText) {
+    BookTexts t = bookTexts();
+    t.SelfCover = true;
+    t.Cover.Price = "";
+    const BookJob job = read(t);
+    EXPECT_TRUE(job.SelfCover);
+    const BookEstimate estimate = EstimateBook(job, {sheetOf(2)});
+    EXPECT_TRUE(estimate.CoverRows.empty());
+    EXPECT_FALSE(estimate.Common.CoverSheet);
+    const BookPlan& plan = estimate.Plans.front();
+    EXPECT_EQ(SectionPlanText(plan.Sections), "2×16面 正反版 + 8面 自翻 2拼 + 4面 自翻 4拼");
+    EXPECT_EQ(plan.Sections.Blanks, 0);
+    EXPECT_EQ(exact(plan.Sheets), "2.75"); // 44 ÷ 16
+    ASSERT_TRUE(plan.Total);
+    // The total is the text's and the finishing's alone.
+    Fraction sum = plan.TextPaper;
+    for (const Fraction* term : {&plan.Printing, &plan.PlateCost, &plan.Folding, &plan.Gathering,
+                                 &plan.Binding, &estimate.Common.Lamination}) {
+        sum.plus(*term).reduce();
+    }
+    EXPECT_EQ(exact(*plan.Total), exact(sum));
+    EXPECT_EQ(BookPlanCells(job, estimate, plan)[8], "自封面");
+    EXPECT_EQ(BookDescription(job), "16开 (185×260)，内文 40 面 157 克铜版纸 4/4 色，自封面，骑马订");
+    // Only a stitched book nests its cover.
+    t.Bind = Binding::PerfectBound;
+    EXPECT_FALSE(ReadBook(t).Job);
+    t.Cover.Price = "500";
+    EXPECT_FALSE(ReadBook(t).Job->SelfCover);
+}
+
 TEST(BookCover, WarnsWhenAStitchedBookIsTooThick) {
     BookTexts t = bookTexts();
     EXPECT_FALSE(CoverOf(read(t), 40).TooThickToStitch);

@@ -11,6 +11,7 @@
 #include "sheet_comparison_window.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -107,6 +108,30 @@ void TestBookWindow::readsABrochuresPlan() {
     }
     QVERIFY(w.caption("BookCover").contains(QStringLiteral("书脊")));
     QVERIFY(w.caption("BookWarning").isEmpty());
+    // 自封面: the cover is the outer leaves of the text, on its paper; the
+    // cover paper is neither read nor offered, and there is no spread to lay.
+    const QString withCover = table->item(half, 12)->text();
+    w.typeOver("CoverPrice", QStringLiteral("x"));
+    QVERIFY(!book->estimate());
+    w.find<QCheckBox>("SelfCover")->setChecked(true);
+    QVERIFY(book->estimate());
+    QCOMPARE(table->item(half, 2)->text(),
+             QStringLiteral("2×16面 正反版 + 8面 自翻 2拼 + 4面 自翻 4拼"));
+    QCOMPARE(table->item(half, 4)->text(), QStringLiteral("2.75"));
+    QCOMPARE(table->item(half, 8)->text(), QStringLiteral("自封面"));
+    QVERIFY(table->item(half, 12)->text() != withCover);
+    QVERIFY(!w.find<QLineEdit>("CoverPrice")->isEnabled());
+    QVERIFY(!w.find<QLineEdit>("CoverPrice")->property("invalid").toBool());
+    QVERIFY(!w.find<QPushButton>("UseCover")->isEnabled());
+    QVERIFY(w.caption("BookCover").startsWith(QStringLiteral("自封面")));
+    // Only a stitched book nests its cover: 胶订 reads the cover paper again.
+    w.find<QComboBox>("Binding")->setCurrentIndex(1);
+    QVERIFY(!w.find<QCheckBox>("SelfCover")->isEnabled());
+    QVERIFY(w.find<QLineEdit>("CoverPrice")->property("invalid").toBool());
+    w.typeOver("CoverPrice", QStringLiteral("7000"));
+    w.find<QComboBox>("Binding")->setCurrentIndex(0);
+    w.find<QCheckBox>("SelfCover")->setChecked(false);
+    QCOMPARE(table->item(half, 12)->text(), withCover);
     // 128 pages no stitcher holds well.
     w.typeOver("Pages", QStringLiteral("128"));
     QVERIFY(w.caption("BookWarning").contains(QStringLiteral("骑马订")));

@@ -10,6 +10,7 @@
 #include "window_parts.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -129,6 +130,11 @@ void BookWindow::createControls() {
                {qText(BindingName(Binding::SaddleStitch)),
                 qText(BindingName(Binding::PerfectBound)), qText(BindingName(Binding::SewnBound))});
     FBinding->setCurrentIndex(1);
+    FSelfCover = new QCheckBox(QStringLiteral("自封面"), this);
+    FSelfCover->setObjectName(QStringLiteral("SelfCover"));
+    FSelfCover->setToolTip(
+        QStringLiteral("骑马订：封面是最外一帖的外层，与内文同纸同印，页码加 4 面"));
+    book->addWidget(FSelfCover, 1, 6);
     FBleed = field(book, 2, 0, "BookBleed", QStringLiteral("出血"), QStringLiteral("毫米"),
                    QStringLiteral("3"));
     FFlap = field(book, 2, 2, "Flap", QStringLiteral("勒口"),
@@ -278,6 +284,7 @@ void BookWindow::wireEvents() {
         connect(box, &QComboBox::currentIndexChanged, this,
                 [this] { guarded(&BookWindow::recompute); });
     }
+    connect(FSelfCover, &QCheckBox::toggled, this, [this] { guarded(&BookWindow::recompute); });
     for (QSpinBox* box : {FTextFront, FTextBack, FCoverFront, FCoverBack}) {
         connect(box, &QSpinBox::valueChanged, this, [this] { guarded(&BookWindow::recompute); });
     }
@@ -328,6 +335,7 @@ BookTexts BookWindow::texts() const {
         return box->currentIndex() == 1 ? PaperPriceUnit::Ream : PaperPriceUnit::Tonne;
     };
     t.Text = {text(FTextName), text(FTextGrammage), text(FTextPrice), unit(FTextUnit)};
+    t.SelfCover = FSelfCover->isChecked();
     t.Cover = {text(FCoverName), text(FCoverGrammage), text(FCoverPrice), unit(FCoverUnit)};
     t.TextFront = FTextFront->value();
     t.TextBack = FTextBack->value();
@@ -363,6 +371,13 @@ void BookWindow::mark(QLineEdit* field, const QString& error) {
 void BookWindow::recompute() {
     FLamination->setEnabled(FFilm->currentIndex() > 0);
     FMilling->setEnabled(FBinding->currentIndex() == 1);
+    FSelfCover->setEnabled(FBinding->currentIndex() == 0);
+    // Under 自封面 the cover paper is not read, so it is not offered either.
+    const bool coverPaper = !(FSelfCover->isEnabled() && FSelfCover->isChecked());
+    for (QWidget* w : std::initializer_list<QWidget*>{FCoverName, FCoverGrammage, FCoverPrice,
+                                                      FCoverUnit, FCoverFront, FCoverBack}) {
+        w->setEnabled(coverPaper);
+    }
     const BookReading reading = ReadBook(texts());
     QLineEdit* const fields[] = {
         FTrimWidth,     FTrimHeight, FQuantity,  FPages,       FTextGrammage,   FTextPrice,
@@ -438,7 +453,9 @@ void BookWindow::showEstimate(const BookJob& job) {
     }
     showDetail();
     FTable->resizeColumnsToContents();
-    FCover->setText(QStringLiteral("封面：") + qText(BookCoverText(*FEstimate)));
+    // "自封面：…" names itself; a cover of its own is introduced as such.
+    FCover->setText((FEstimate->Common.SelfCover ? QString() : QStringLiteral("封面：")) +
+                    qText(BookCoverText(*FEstimate)));
     const BookCover& cover = FEstimate->Common.Cover;
     FWarning->setText(cover.TooThickToStitch
                           ? QStringLiteral("骑马订超过 %1 面或书芯厚于 6 mm，订书机可能订不牢")
@@ -453,7 +470,7 @@ void BookWindow::showEstimate(const BookJob& job) {
         status = QStringLiteral("最省：%1，合计 %2 元")
                      .arg(qText(SheetName(FEstimate->Plans.front().Sheet)),
                           qText(MoneyText(*FEstimate->Plans.front().Total)));
-    } else if (!FEstimate->Common.CoverSheet) {
+    } else if (!FEstimate->Common.CoverSheet && !FEstimate->Common.SelfCover) {
         status = QStringLiteral("封面没有能印的上机纸和印刷机，合计无法给出");
     } else {
         status = QStringLiteral("没有能印这本书的上机纸和印刷机");
@@ -464,7 +481,8 @@ void BookWindow::showEstimate(const BookJob& job) {
     status +=
         QStringLiteral("；咬口 %1/%2 mm（取自印刷开版页）").arg(job.GripperLength).arg(job.GripperWidth);
     FStatus->setText(status);
-    FUseCover->setEnabled(true);
+    // A cover printed with the text has no spread of its own to lay out.
+    FUseCover->setEnabled(!FEstimate->Common.SelfCover);
     FQuote->setEnabled(true);
     updateQuote();
 }
@@ -572,7 +590,9 @@ void BookWindow::updateQuote() {
     std::string coverLine = "展开 " + DecimalText(cover.SpreadWidth) + "×" +
                             IntToStr(cover.SpreadHeight) + " mm（含出血），书脊 " +
                             DecimalText(cover.Spine) + " mm";
-    if (const auto& best = FEstimate->Common.CoverSheet) {
+    if (FEstimate->Common.SelfCover) {
+        coverLine = "自封面，与内文同纸同印，计入页码 4 面";
+    } else if (const auto& best = FEstimate->Common.CoverSheet) {
         coverLine += "，" + SheetName(best->Sheet) + " 每张 " + IntToStr(best->PerSheet) + " 个";
     }
     const TextTable lines{

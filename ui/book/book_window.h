@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -70,6 +71,7 @@ class BookWindow : public QWidget {
     QLineEdit* FQuantity;
     QLineEdit* FPages;
     QComboBox* FBinding;
+    QCheckBox* FSelfCover;
     QLineEdit* FTextName;
     QLineEdit* FTextGrammage;
     QLineEdit* FTextPrice;
