@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 APT_PACKAGES := cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei xvfb xauth \
   desktop-file-utils appstream qt6-translations-l10n libxcb1-dev openbox \
-  xdotool x11-utils poppler-utils
+  xdotool x11-utils poppler-utils libsqlite3-dev
 
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 SCREENSHOT_PACKAGES := imagemagick xdotool x11-utils
