@@ -8,18 +8,19 @@ JOBS ?= $(shell nproc)
 APT_PACKAGES := cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei xvfb xauth \
   desktop-file-utils appstream qt6-translations-l10n libxcb1-dev openbox \
-  xdotool x11-utils poppler-utils
+  xdotool x11-utils poppler-utils libsqlite3-dev
 
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 SCREENSHOT_PACKAGES := imagemagick xdotool x11-utils
 # The core's cross build for 64-bit ARM Linux, run under qemu.
-CROSS_PACKAGES := g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64
-# The Windows program: MinGW-w64, Debian's qt6-base source for the static
-# Qt (dpkg-dev unpacks it), GoogleTest's source for its tests, wine to run
+CROSS_PACKAGES := g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 libsqlite3-dev:arm64
+# The Windows program: MinGW-w64, Debian's qt6-base and sqlite3 sources for
+# the static Qt and SQLite (dpkg-dev unpacks them, tcl makes SQLite's one-file
+# source), GoogleTest's source for its tests, wine to run
 # them with a sans face for the Windows interface fonts, Python to pack
 # the zip, wixl and msitools to make and read the installer, ImageMagick to
 # read the window's pixels.
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64 dpkg-dev googletest wine64 python3 unzip fonts-dejavu-core \
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64 dpkg-dev tcl googletest wine64 python3 unzip fonts-dejavu-core \
   wixl msitools imagemagick
 WINDOWS_BUILD ?= build-windows
 WINESERVER_STOP = WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine \
@@ -29,7 +30,7 @@ FUZZ_TARGETS := str_to_float layout paper_price spine
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps fuzz-deps cross-deps windows-deps windows-qt install-packages configure build \
+.PHONY: all deps fuzz-deps cross-deps windows-deps windows-qt windows-sqlite install-packages configure build \
   test test-sanitize test-cross windows test-windows fuzz bench screenshot screenshot-windows \
   cutting-sheet comparison-picture book-picture run clean
 
@@ -58,6 +59,11 @@ windows-deps:
 # (TOLVANE_QT_CACHE), niced: about 30 minutes of both cores when cold.
 windows-qt: deps windows-deps
 	JOBS=$(JOBS) tools/qt_mingw.sh > /dev/null
+
+# The static SQLite for Windows, from Debian's sqlite3 source, built once per
+# machine beside the Qt: a minute or two.
+windows-sqlite: deps windows-deps
+	tools/sqlite_mingw.sh > /dev/null
 
 install-packages:
 	@missing=""; \
@@ -103,10 +109,11 @@ test-cross: configure cross-deps
 # dist/tolvane-<version>-windows-x86_64.zip: one self-contained tolvane.exe
 # and its note; dist/tolvane-<version>-windows-x86_64.msi: the same program
 # as an installer (per user; ALLUSERS=1 for the machine).
-windows: windows-qt
+windows: windows-qt windows-sqlite
 	cmake -S . -B $(WINDOWS_BUILD) -G $(GENERATOR) \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-w64-mingw32.cmake \
 	  -DTOLVANE_WINDOWS_QT=$$(tools/qt_mingw.sh --prefix) \
+	  -DTOLVANE_WINDOWS_SQLITE=$$(tools/sqlite_mingw.sh --prefix) \
 	  -DTOLVANE_GTEST_SOURCE=/usr/src/googletest -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target windows_zip windows_msi
 	mkdir -p dist
@@ -127,7 +134,7 @@ screenshot-windows: windows
 
 # The whole suite, the window in real windows and the figures, built for
 # Windows and run under wine (build-windows/).
-test-windows: configure windows-qt
+test-windows: configure windows-qt windows-sqlite
 	BUILD=$(BUILD) GENERATOR=$(GENERATOR) JOBS=$(JOBS) tools/test_cross.sh windows
 
 # Each libFuzzer target for FUZZ_SECONDS, from the seeds in tests/fuzz/corpus.

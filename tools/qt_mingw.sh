@@ -110,42 +110,7 @@ mkdir -p "$cache"
 source_dir=$cache/qt6-base-$host_version
 if [ ! -f "$source_dir/CMakeLists.txt" ]; then
   step "fetching Debian's qt6-base $host_version source"
-  work=$(mktemp -d "$cache/.source.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
-  # apt-get source needs a deb-src entry: each of the machine's Debian
-  # entries again as deb-src, in lists of our own, so the machine's apt
-  # configuration stays as it is.
-  mkdir -p "$work/parts" "$work/lists/partial" "$work/archives/partial"
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
-    awk '
-      BEGIN { RS = ""; ORS = "\n\n" }
-      /(^|\n)Types:[^\n]*deb/ && /debian/ {
-        sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src")
-        sub(/^\n/, "")
-        print
-      }' "$file" > "$work/parts/$(basename "$file")"
-  done
-  if [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list |
-      grep debian > "$work/parts/from-sources-list.list" || true
-  fi
-  apt_options=(
-    -o Dir::Etc::SourceList=/dev/null
-    -o Dir::Etc::SourceParts="$work/parts"
-    -o Dir::State::Lists="$work/lists"
-    -o Dir::Cache::Archives="$work/archives"
-    -o Dir::Cache::pkgcache=
-    -o Dir::Cache::srcpkgcache=
-    -o APT::Sandbox::User=root
-  )
-  apt-get -qq "${apt_options[@]}" update
-  (cd "$work" && apt-get -qq "${apt_options[@]}" --download-only source "qt6-base=$host_version")
-  (cd "$work" && dpkg-source --no-check -x qt6-base_*.dsc tree > dpkg-source.log 2>&1)
-  rm -rf "$source_dir"
-  mv "$work/tree" "$source_dir"
-  rm -rf "$work"
-  trap - EXIT
+  "$root/tools/debian_source.sh" qt6-base "$host_version" "$source_dir"
 fi
 
 # ---- Configure, build, install ---------------------------------------------------

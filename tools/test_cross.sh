@@ -298,8 +298,14 @@ for target in "${targets[@]}"; do
       failed=1
       continue
     fi
+    sqlite=${TOLVANE_WINDOWS_SQLITE:-$(tools/sqlite_mingw.sh --prefix)}
+    if [ ! -d "$sqlite" ]; then
+      closing+=("windows: FAILED; no SQLite for Windows in $sqlite (make test-windows builds it)")
+      failed=1
+      continue
+    fi
     cross_target windows x86_64-w64-mingw32 -DTOLVANE_WINDOWS_QT="$qt" \
-      -DTOLVANE_GTEST_SOURCE="$gtest_source" || failed=1
+      -DTOLVANE_WINDOWS_SQLITE="$sqlite" -DTOLVANE_GTEST_SOURCE="$gtest_source" || failed=1
     ;;
   esac
 done

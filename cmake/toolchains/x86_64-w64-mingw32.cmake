@@ -36,3 +36,11 @@ if(TOLVANE_WINDOWS_QT)
         "Where that Qt's CMake packages are")
   endif()
 endif()
+
+# The static SQLite for Windows (tools/sqlite_mingw.sh), found the same way:
+# -DTOLVANE_WINDOWS_SQLITE=PREFIX.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TOLVANE_WINDOWS_SQLITE)
+if(TOLVANE_WINDOWS_SQLITE)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${TOLVANE_WINDOWS_SQLITE})
+  list(APPEND CMAKE_PREFIX_PATH ${TOLVANE_WINDOWS_SQLITE})
+endif()
