@@ -1315,7 +1315,7 @@ class SheetComparisonTest : public QObject {
             QStringList(
                 {"Quantity",        "SpoilageRate",     "MakeReadySheets", "Grammage",
                  "TonnePrice",      "GrainRequirement", "FrontColours",    "BackColours",
-                 "PrintMethod",     "ZhengduGrain",     "DaduGrain",       "CurrentSheetGrain",
+                 "PrintMethod", "PaperName",     "ZhengduGrain",     "DaduGrain",       "CurrentSheetGrain",
                  "ComparisonTable", "UseSheet",         "CopyTable",       "ExportCsv",
                  "MakeQuote",       "PressTable",       "AddPress",        "RemovePress",
                  "OpenPrices",      "SavePrices",       "ExamplePrices",   "ChargeOn",

@@ -469,7 +469,12 @@ QString QuoteWindow::printedHtml() const {
                 QStringLiteral("<td width=\"1%\"><img src=\"%1\" height=\"60\"></td>").arg(LogoUrl);
         }
         html += QStringLiteral("<td><h2>%1</h2>").arg(FSettings.ShopName.toHtmlEscaped());
-        for (; from < heading.size() && heading[from].first != QStringLiteral("客户"); ++from) {
+        const auto shop = [&heading](std::size_t at) {
+            return at < heading.size() && (heading[at].first == QStringLiteral("报价单位") ||
+                                           heading[at].first == QStringLiteral("地址") ||
+                                           heading[at].first == QStringLiteral("电话"));
+        };
+        for (; shop(from); ++from) {
             if (heading[from].first != QStringLiteral("报价单位")) {
                 html += QStringLiteral("<p>%1：%2</p>")
                             .arg(heading[from].first.toHtmlEscaped(),
