@@ -197,7 +197,8 @@ void TestBookWindow::quotesTheBookAndSavesItsPdf() {
     // The 5,000 line is the window's own row.
     QCOMPARE(table->item(1, 0)->text(), QStringLiteral("5000"));
     QCOMPARE(table->item(1, 8)->text(), total);
-    QCOMPARE(table->item(1, 10)->text(), QStringLiteral("正度 对开 787×546"));
+    // After the figures, the margin and the price, then the sheet.
+    QCOMPARE(table->item(1, 13)->text(), QStringLiteral("正度 对开 787×546"));
     // The quote follows the book as it is typed.
     w.typeOver("BindingPerBook", QStringLiteral("0.35"));
     QCOMPARE(
@@ -209,7 +210,7 @@ void TestBookWindow::quotesTheBookAndSavesItsPdf() {
     const QString path = folder.filePath(QStringLiteral("book.pdf"));
     quote->savePdfTo(path);
     const QString read = poppler::pdfText(path);
-    for (const QString& expected : {QStringLiteral("报价单"),
+    for (const QString& expected : {QStringLiteral("成本明细"),
                                     QStringLiteral("16开 (185×260)，内文 256 面 80 克双胶纸 1/1 "
                                                    "色，封面 250 克铜版纸 4/0 色 覆哑膜，胶订"),
                                     QStringLiteral("5000 册：正度 对开 787×546"),

@@ -8,8 +8,10 @@
 
 #include "application.h"
 #include "comparison_table.h"
+#include "customer_quote.h"
 #include "guillotine.h"
 #include "layout.h"
+#include "money.h"
 #include "print_prices_editor.h"
 #include "quote_window.h"
 #include "sheet_comparison.h"
@@ -18,10 +20,13 @@
 #include "turned_sheet_window.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
@@ -854,7 +859,10 @@ class SheetComparisonTest : public QObject {
         QCOMPARE(quote->table()->rowCount(), 2);
         // At 10,000 the quote is the table's row: 印张, 令数, paper, printing,
         // plates, other, total and per piece.
-        QCOMPARE(tableRow(quote->table(), 1).mid(0, 11),
+        // The cost sheet puts the margin and the price between them and the
+        // sheet's name.
+        const QStringList line = tableRow(quote->table(), 1);
+        QCOMPARE(line.mid(0, 9) + line.mid(12, 2),
                  QStringList({"10000", row[8], row[10], row[12], row[17], row[18], row[19], row[20],
                               row[21], "大度 全开 1194×889", row[14]}));
 
@@ -864,7 +872,7 @@ class SheetComparisonTest : public QObject {
         quote->savePdfTo(path);
         const QString read = poppler::pdfText(path);
         for (const QString& expected :
-             {QStringLiteral("报价单"), QStringLiteral("大度 1194×889"), QStringLiteral("单价"),
+             {QStringLiteral("成本明细"), QStringLiteral("大度 1194×889"), QStringLiteral("单价"),
               row[20], row[21], QStringLiteral("284×214 毫米")}) {
             QVERIFY2(read.contains(expected), qPrintable(expected + QStringLiteral(" in ") + read));
         }
@@ -875,11 +883,214 @@ class SheetComparisonTest : public QObject {
                           Qt::LeftButton);
         const QList<QStringList> pasted = htmlCells(QApplication::clipboard()->mimeData()->html());
         QVERIFY(pasted.contains(tableRow(quote->table(), 1)));
-        QCOMPARE(pasted.value(0), QStringList({"报价单"}));
+        QCOMPARE(pasted.value(0), QStringList({"成本明细"}));
         // Each heading line splits into its name and its value, the colon dropped.
         QVERIFY(pasted.contains(QStringList({"纸张", "大度 1194×889"})));
         QVERIFY(pasted.contains(QStringList({"数量", "10000"})));
         QCOMPARE(window->boxes.errors, QStringList());
+    }
+
+    // The hand job's 大度 sheet at 10,000 costs 2,196.93 元; by 15 % that is
+    // 2,526.4695, 0.25264695 a piece: 0.26 to two places (2,600.00 in all)
+    // and 0.2527 to four (2,527.00).
+    void customerQuoteReadsRightAndShowsNoCost_data() {
+        QTest::addColumn<int>("places");
+        QTest::addColumn<bool>("taxIncluded");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("margin");
+        QTest::addColumn<QString>("tax");
+        QTest::newRow("2 places, 含税") << 2 << true << "0.26"
+                                        << "2600.00"
+                                        << "403.07"
+                                        << "以上价格含税（税率 13%）";
+        QTest::newRow("4 places, 不含税") << 4 << false << "0.2527"
+                                          << "2527.00"
+                                          << "330.07"
+                                          << "以上价格不含税（如需发票，另加税 13%）";
+    }
+    void customerQuoteReadsRightAndShowsNoCost() {
+        QFETCH(int, places);
+        QFETCH(bool, taxIncluded);
+        QFETCH(QString, unit);
+        QFETCH(QString, amount);
+        QFETCH(QString, margin);
+        QFETCH(QString, tax);
+        quoteSettingsStore()->clear();
+        QuoteSettings settings;
+        settings.ShopName = QStringLiteral("宏达印务有限公司");
+        settings.Address = QStringLiteral("广州市天河区印刷路 8 号");
+        settings.Telephone = QStringLiteral("020-12345678");
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        QBuffer png(&settings.Logo);
+        png.open(QIODevice::WriteOnly);
+        logo.save(&png, "PNG");
+        settings.Terms.Places = places;
+        settings.Terms.TaxIncluded = taxIncluded;
+        settings.Terms.MarginRate = WholeDecimal(15);
+        settings.Delivery = QStringLiteral("确认稿件后 5 个工作日");
+        settings.Payment = QStringLiteral("款到发货");
+        settings.Remark = QStringLiteral("印刷色差以合同为准");
+        writeQuoteSettings(settings);
+
+        SheetComparisonWindow* comparison = openHandJob();
+        QTableWidget* table = comparison->table();
+        table->selectRow(rowOf(table, QStringLiteral("大度"), QStringLiteral("1194×889")));
+        QTest::mouseClick(findIn<QPushButton>("MakeQuote"), Qt::LeftButton);
+        auto* quote = comparison->findChild<QuoteWindow*>();
+        QVERIFY(quote != nullptr);
+        auto* breaks = quote->findChild<QLineEdit*>(QStringLiteral("QuantityBreaks"));
+        breaks->selectAll();
+        QTest::keyClicks(breaks, QStringLiteral("3000, 7000, 10000"));
+        // The cost sheet: cost, margin and price side by side.
+        QCOMPARE(quote->table()->item(2, 7)->text(), QStringLiteral("2196.93"));
+        QCOMPARE(quote->table()->item(2, 11)->text(), amount);
+        QCOMPARE(quote->table()->item(2, 9)->text(), margin);
+        QStringList costs;
+        for (int r = 0; r < 3; ++r) {
+            costs << quote->table()->item(r, 7)->text();
+        }
+
+        for (const auto& [name, text] : {std::pair{"Customer", QStringLiteral("星辰文化传播")},
+                                         std::pair{"Contact", QStringLiteral("李小姐")},
+                                         std::pair{"JobTitle", QStringLiteral("产品宣传单")}}) {
+            quote->findChild<QLineEdit*>(QLatin1String(name))->setText(text);
+        }
+        comparison->findChild<QLineEdit*>(QStringLiteral("PaperName"))
+            ->setText(QStringLiteral("哑粉纸"));
+        quote->setDocument(QuoteWindow::Document::CustomerQuote);
+        QCOMPARE(quote->table()->columnCount(), 3);
+        QVERIFY(quote->findChild<QLabel*>(QStringLiteral("QuoteHeading"))
+                    ->text()
+                    .contains(QStringLiteral("报价单号：（待编号）")));
+        // 单价 × 数量 is 金额 on every line, and never below the cost.
+        for (int r = 0; r < 3; ++r) {
+            const auto q = ReadDecimal(quote->table()->item(r, 0)->text().toStdString(), 0, '.');
+            const auto u = ReadDecimal(quote->table()->item(r, 1)->text().toStdString(), 4, '.');
+            const auto a = ReadDecimal(quote->table()->item(r, 2)->text().toStdString(), 4, '.');
+            const auto c = ReadDecimal(costs[r].toStdString(), 2, '.');
+            QVERIFY(q && u && a && c);
+            QCOMPARE(int(quote->table()->item(r, 1)->text().section(QLatin1Char('.'), 1).size()),
+                     places);
+            Fraction product(1);
+            product.times(*u).times(*q);
+            Fraction shown(1);
+            shown.times(*a);
+            QCOMPARE(product.compare(shown), std::optional<int>(0));
+            Fraction cost(1);
+            cost.times(*c);
+            QVERIFY(shown.compare(cost).value_or(-1) >= 0);
+        }
+        QCOMPARE(quote->table()->item(2, 1)->text(), unit);
+        QCOMPARE(quote->table()->item(2, 2)->text(), amount);
+
+        QuoteWindow::setQuoteNumberSource(
+            [](const QuoteWindow&) { return QStringLiteral("BJ2026121801"); });
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("customer.pdf"));
+        quote->savePdfTo(path);
+        QuoteWindow::setQuoteNumberSource({});
+        const QString read = poppler::pdfText(path);
+        const QDate today = QDate::currentDate();
+        for (const QString& expected :
+             {QStringLiteral("报价单"), settings.ShopName, settings.Address, settings.Telephone,
+              QStringLiteral("星辰文化传播"), QStringLiteral("李小姐"),
+              QStringLiteral("BJ2026121801"), today.toString(QStringLiteral("yyyy-MM-dd")),
+              today.addDays(30).toString(QStringLiteral("yyyy-MM-dd")),
+              QStringLiteral("产品宣传单"), QStringLiteral("214×284，157 克哑粉纸，4/0 色"),
+              QStringLiteral("单价"), QStringLiteral("金额"), unit, amount, tax, settings.Delivery,
+              settings.Payment, settings.Remark}) {
+            QVERIFY2(read.contains(expected), qPrintable(expected + QStringLiteral(" in ") + read));
+        }
+        for (const char* cost :
+             {"加放", "校版", "吨价", "咬口", "排列", "纸张费", "印刷费", "版费", "印张", "令数",
+              "成本", "加价", "上机纸", "1194", "印刷机", "2196.93"}) {
+            QVERIFY2(!read.contains(QString::fromUtf8(cost)), qPrintable(cost + QStringLiteral(" in ") + read));
+        }
+        QVERIFY(poppler::run(QStringLiteral("pdfinfo"), {poppler::hostPath(path)})
+                    .contains(QStringLiteral("595 x 842 pts (A4)")));
+        // The number stays with the quote; the copy is the same document.
+        QTest::mouseClick(quote->findChild<QPushButton*>(QStringLiteral("CopyQuote")),
+                          Qt::LeftButton);
+        const QList<QStringList> pasted = htmlCells(QApplication::clipboard()->mimeData()->html());
+        QCOMPARE(pasted.value(0), QStringList({"报价单"}));
+        QVERIFY(pasted.contains(QStringList({"报价单号", "BJ2026121801"})));
+        QVERIFY(pasted.contains(QStringList({"10000", unit, amount})));
+        QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("10000\t") + unit));
+        QCOMPARE(window->boxes.errors, QStringList());
+        quoteSettingsStore()->clear();
+    }
+
+    void quoteSettingsRefuseWhatCannotBeRead() {
+        quoteSettingsStore()->clear();
+        QuoteSettingsDialog dialog(nullptr, readQuoteSettings());
+        const auto edit = [&dialog](const char* name) {
+            return dialog.findChild<QLineEdit*>(QLatin1String(name));
+        };
+        QCOMPARE(edit("ValidDays")->text(), QStringLiteral("30"));
+        QCOMPARE(edit("TaxRate")->text(), QStringLiteral("13"));
+        edit("ShopName")->setText(QStringLiteral("宏达印务"));
+        const struct {
+            const char* field;
+            const char* bad;
+            const char* good;
+        } fields[] = {{"ValidDays", "0", "45"},
+                      {"TaxRate", "100.5", "6"},
+                      {"Margin", "abc", "12.5"},
+                      {"NumberPrefix", "报价", "Q-"}};
+        for (const auto& f : fields) {
+            edit(f.field)->setText(QLatin1String(f.bad));
+        }
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        for (const auto& f : fields) {
+            QVERIFY2(!edit(f.field)->styleSheet().isEmpty(), f.field);
+        }
+        QVERIFY(
+            !dialog.findChild<QLabel*>(QStringLiteral("QuoteSettingsStatus"))->text().isEmpty());
+        // Nothing of it was kept.
+        QCOMPARE(readQuoteSettings().ShopName, QString());
+
+        // A logo that is no image, or too large a file, is refused.
+        QTemporaryDir folder;
+        const auto write = [&folder](const QString& name, const QByteArray& bytes) {
+            QFile file(folder.filePath(name));
+            file.open(QIODevice::WriteOnly);
+            file.write(bytes);
+            return file.fileName();
+        };
+        QVERIFY(!dialog.setLogoFile(write(QStringLiteral("logo.png"), "not a picture")));
+        QVERIFY(!dialog.setLogoFile(
+            write(QStringLiteral("big.bmp"), QByteArray(1024 * 1024 + 1, 'B'))));
+        QCOMPARE(window->boxes.errors.size(), 2);
+        QImage picture(600, 400, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(folder.filePath(QStringLiteral("shop.png"))));
+        QVERIFY(dialog.setLogoFile(folder.filePath(QStringLiteral("shop.png"))));
+
+        for (const auto& f : fields) {
+            edit(f.field)->setText(QLatin1String(f.good));
+        }
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const QuoteSettings kept = readQuoteSettings();
+        QCOMPARE(kept.ShopName, QStringLiteral("宏达印务"));
+        QCOMPARE(kept.ValidDays, 45);
+        QCOMPARE(kept.Terms.TaxRate, WholeDecimal(6));
+        QCOMPARE(kept.Terms.MarginRate, (Decimal{125, 1}));
+        QCOMPARE(kept.NumberPrefix, QStringLiteral("Q-"));
+        QCOMPARE(QImage::fromData(kept.Logo, "PNG").height(), LogoHeight);
+
+        // Values out of range in the store read as their defaults.
+        quoteSettingsStore()->setValue(QStringLiteral("Places"), QStringLiteral("7"));
+        quoteSettingsStore()->setValue(QStringLiteral("ValidDays"), QStringLiteral("-3"));
+        quoteSettingsStore()->setValue(QStringLiteral("Logo"), QByteArray("junk"));
+        const QuoteSettings read = readQuoteSettings();
+        QCOMPARE(read.Terms.Places, 4);
+        QCOMPARE(read.ValidDays, 30);
+        QVERIFY(read.Logo.isEmpty());
+        quoteSettingsStore()->clear();
     }
 
     // 5,000 pieces of 420 x 285, 4+4, 覆膜 50 元 + 0.05 元/件 and 折页 30 元 +
@@ -1104,7 +1315,7 @@ class SheetComparisonTest : public QObject {
             QStringList(
                 {"Quantity",        "SpoilageRate",     "MakeReadySheets", "Grammage",
                  "TonnePrice",      "GrainRequirement", "FrontColours",    "BackColours",
-                 "PrintMethod",     "ZhengduGrain",     "DaduGrain",       "CurrentSheetGrain",
+                 "PrintMethod", "PaperName",     "ZhengduGrain",     "DaduGrain",       "CurrentSheetGrain",
                  "ComparisonTable", "UseSheet",         "CopyTable",       "ExportCsv",
                  "MakeQuote",       "PressTable",       "AddPress",        "RemovePress",
                  "OpenPrices",      "SavePrices",       "ExamplePrices",   "ChargeOn",

@@ -604,10 +604,10 @@ void BookWindow::updateQuote() {
     source.Header = BookQuoteHeader();
     source.FigureColumns = BookQuoteFigures;
     source.Unit = QStringLiteral("册");
-    source.Landscape = true;
     source.Lines = [job, sheet](const std::vector<std::int64_t>& quantities) {
         return BookQuoteLines(job, sheet, quantities);
     };
+    window->setDescription(QString::fromStdString(BookDescription(job)));
     window->setSource(source, lines);
 }
 

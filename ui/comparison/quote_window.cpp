@@ -4,11 +4,14 @@
 #include "sheet_dialogs.h"
 #include "window_parts.h"
 
+#include "customer_quote.h"
+
 #include <QApplication>
 #include <QClipboard>
-#include <QDate>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tolvane {
@@ -27,11 +31,27 @@ namespace {
 // 数量 to 单价; the sheet, the press and a cheaper sheet follow.
 constexpr std::size_t FigureColumns = 9;
 
-void printHtml(const QString& html, QPrinter& printer, bool landscape) {
+// The margin and the price between the cost's figures and the sheet's names.
+const std::vector<std::string> MarginColumns{"加价（元）", "报价单价（元）", "报价金额（元）"};
+const QString LogoUrl = QStringLiteral("tolvane-logo.png");
+const QString Unnumbered = QStringLiteral("（待编号）");
+
+QuoteWindow::QuoteNumberSource& numberSource() {
+    static QuoteWindow::QuoteNumberSource source;
+    return source;
+}
+
+// The cost sheet goes across A4, its figures and margin need the width;
+// the customer's quote stands upright.
+void printHtml(const QString& html, QPrinter& printer, bool landscape, const QByteArray& logo) {
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
                                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
     QTextDocument document;
+    if (!logo.isEmpty()) {
+        document.addResource(QTextDocument::ImageResource, QUrl(LogoUrl),
+                             QImage::fromData(logo, "PNG"));
+    }
     document.setHtml(html);
     document.print(&printer);
 }
@@ -45,6 +65,21 @@ QuoteWindow::QuoteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     FBreaks->setObjectName(QStringLiteral("QuantityBreaks"));
     FBreaks->setAccessibleName(QStringLiteral("数量档"));
     FBreaks->setToolTip(QStringLiteral("最多六个数量，用逗号、顿号或空格分开"));
+    FSettings = readQuoteSettings();
+    FDocument = new QComboBox(this);
+    FDocument->setObjectName(QStringLiteral("QuoteDocument"));
+    FDocument->setAccessibleName(QStringLiteral("单据"));
+    FDocument->addItems({QStringLiteral("成本明细（本厂用）"), QStringLiteral("报价单（给客户）")});
+    const auto field = [this](const char* name, const QString& caption) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        edit->setAccessibleName(caption);
+        edit->setMaxLength(200);
+        return edit;
+    };
+    FCustomer = field("Customer", QStringLiteral("客户"));
+    FContact = field("Contact", QStringLiteral("联系人"));
+    FJobTitle = field("JobTitle", QStringLiteral("品名"));
     FHeading = new QLabel(this);
     FHeading->setObjectName(QStringLiteral("QuoteHeading"));
     FHeading->setWordWrap(true);
@@ -66,19 +101,30 @@ QuoteWindow::QuoteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* pdfButton = namedButton(this, "SaveQuotePdf", QStringLiteral("存为 PDF…"));
     auto* printButton = namedButton(this, "PrintQuote", QStringLiteral("打印…"));
     auto* closeButton = namedButton(this, "CloseQuote", QStringLiteral("关闭"));
+    auto* settingsButton = namedButton(this, "QuoteSettingsButton", QStringLiteral("报价设置…"));
     auto* breaks = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("数量档："), this);
     label->setBuddy(FBreaks);
     breaks->addWidget(label);
     breaks->addWidget(FBreaks, 1);
+    breaks->addWidget(FDocument);
+    auto* customer = new QHBoxLayout;
+    for (QLineEdit* edit : {FCustomer, FContact, FJobTitle}) {
+        auto* caption = new QLabel(edit->accessibleName() + QStringLiteral("："), this);
+        caption->setBuddy(edit);
+        customer->addWidget(caption);
+        customer->addWidget(edit, 1);
+    }
     auto* actions = new QHBoxLayout;
     for (QPushButton* b : {copyButton, pdfButton, printButton}) {
         actions->addWidget(b);
     }
+    actions->addWidget(settingsButton);
     actions->addStretch(1);
     actions->addWidget(closeButton);
     auto* page = new QVBoxLayout(this);
     page->addLayout(breaks);
+    page->addLayout(customer);
     page->addWidget(FHeading);
     page->addWidget(FTable, 1);
     page->addWidget(FStatus);
@@ -94,6 +140,43 @@ QuoteWindow::QuoteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(printButton, &QPushButton::clicked, this,
             [this] { deliverEvent(this, [this] { print(); }); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(settingsButton, &QPushButton::clicked, this,
+            [this] { deliverEvent(this, [this] { openSettings(); }); });
+    connect(FDocument, &QComboBox::currentIndexChanged, this,
+            [this] { deliverEvent(this, [this] { render(); }); });
+    for (QLineEdit* edit : {FCustomer, FContact, FJobTitle}) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this] { deliverEvent(this, [this] { render(); }); });
+    }
+}
+
+void QuoteWindow::setQuoteNumberSource(QuoteNumberSource source) {
+    numberSource() = std::move(source);
+}
+
+void QuoteWindow::setDocument(Document document) {
+    FDocument->setCurrentIndex(document == Document::CustomerQuote ? 1 : 0);
+}
+
+QuoteWindow::Document QuoteWindow::document() const {
+    return FDocument->currentIndex() == 1 ? Document::CustomerQuote : Document::CostSheet;
+}
+
+void QuoteWindow::setDescription(const QString& description) {
+    FDescription = description;
+    render();
+}
+
+void QuoteWindow::reloadSettings() {
+    FSettings = readQuoteSettings();
+    refill();
+}
+
+void QuoteWindow::openSettings() {
+    QuoteSettingsDialog dialog(this, FSettings);
+    if (dialog.exec() == QDialog::Accepted) {
+        reloadSettings();
+    }
 }
 
 void QuoteWindow::setJob(const ComparisonJob& job, const PressSheet& sheet,
@@ -105,7 +188,8 @@ void QuoteWindow::setJob(const ComparisonJob& job, const PressSheet& sheet,
     FSheets = sheets;
     FJobLines = jobLines;
     FProblem = problem;
-    FDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    FDate = QDate::currentDate();
+    FNumber.clear();
     refill();
 }
 
@@ -113,7 +197,8 @@ void QuoteWindow::setSource(const Source& source, const TextTable& jobLines) {
     FSource = source;
     FJobLines = jobLines;
     FProblem.clear();
-    FDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    FDate = QDate::currentDate();
+    FNumber.clear();
     refill();
 }
 
@@ -128,6 +213,7 @@ std::size_t QuoteWindow::figureColumns() const {
 void QuoteWindow::setProblem(const QString& problem) {
     FProblem = problem;
     FLines.clear();
+    FPriced.clear();
     FTable->setRowCount(0);
     FStatus->setText(problem + QStringLiteral("：报价单暂无数字。"));
 }
@@ -141,66 +227,204 @@ void QuoteWindow::refill() {
     FLines = !quantities ? std::vector<std::vector<std::string>>{}
              : FSource   ? FSource->Lines(*quantities)
                          : QuoteLines(FJob, FSheet, FSheets, *quantities);
-    if (FTable->columnCount() != int(header().size())) {
-        QStringList captions;
-        for (const std::string& caption : header()) {
-            captions << QString::fromStdString(caption);
-        }
-        FTable->setColumnCount(int(captions.size()));
-        FTable->setHorizontalHeaderLabels(captions);
+    // The price is made of the total as the cost sheet shows it, so the
+    // margin a reader works out from the sheet is the one printed.
+    std::size_t total = 0;
+    while (total < header().size() && header()[total].rfind("合计", 0) != 0) {
+        ++total;
     }
-    FStatus->setText(!quantities ? QStringLiteral("数量档无法读取：须为 1 到 1,000,000,000 的整数，"
-                                                  "最多六个，用逗号、顿号或空格分开。")
+    FPriced.clear();
+    for (const auto& line : FLines) {
+        const auto quantity =
+            ReadWholeNumber(line.empty() ? std::string() : line[0], 1, 1'000'000'000);
+        const auto cost = total < line.size() && FProblem.isEmpty()
+                              ? ReadDecimal(line[total], 2, '.')
+                              : std::nullopt;
+        FPriced.push_back(quantity && cost ? PriceLine(*quantity, *cost, FSettings.Terms)
+                                           : std::nullopt);
+    }
+    render();
+}
+
+std::vector<std::string> QuoteWindow::shownHeader() const {
+    if (document() == Document::CustomerQuote) {
+        std::vector<std::string> captions = CustomerQuoteHeader();
+        captions[0] = FSource && FSource->Unit == QStringLiteral("册") ? "印数" : "数量";
+        return captions;
+    }
+    std::vector<std::string> captions = header();
+    const auto at = captions.begin() + std::ptrdiff_t(std::min(figureColumns(), captions.size()));
+    captions.insert(at, MarginColumns.begin(), MarginColumns.end());
+    return captions;
+}
+
+std::size_t QuoteWindow::shownFigures() const {
+    return document() == Document::CustomerQuote ? CustomerQuoteHeader().size()
+                                                 : figureColumns() + MarginColumns.size();
+}
+
+std::vector<std::vector<std::string>> QuoteWindow::shownLines() const {
+    std::vector<std::vector<std::string>> lines;
+    const bool customer = document() == Document::CustomerQuote;
+    for (std::size_t r = 0; r < FLines.size(); ++r) {
+        const std::optional<PricedLine>& priced = FPriced[r];
+        if (customer) {
+            lines.push_back({FLines[r].empty() ? std::string() : FLines[r][0],
+                             priced ? priced->UnitPrice : "—", priced ? priced->Amount : "—"});
+            continue;
+        }
+        std::vector<std::string> line = FLines[r];
+        line.resize(header().size());
+        const std::vector<std::string> margin =
+            priced ? std::vector<std::string>{priced->Margin, priced->UnitPrice, priced->Amount}
+                   : std::vector<std::string>(MarginColumns.size());
+        line.insert(line.begin() + std::ptrdiff_t(figureColumns()), margin.begin(), margin.end());
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+QString QuoteWindow::title() const {
+    return document() == Document::CustomerQuote ? QStringLiteral("报价单")
+                                                 : QStringLiteral("成本明细");
+}
+
+std::vector<std::pair<QString, QString>> QuoteWindow::headingLines() const {
+    std::vector<std::pair<QString, QString>> lines;
+    const QString date = FDate.toString(QStringLiteral("yyyy-MM-dd"));
+    const auto add = [&lines](const QString& name, const QString& value) {
+        if (!value.trimmed().isEmpty()) {
+            lines.emplace_back(name, value.trimmed());
+        }
+    };
+    if (document() == Document::CustomerQuote) {
+        add(QStringLiteral("报价单位"), FSettings.ShopName);
+        add(QStringLiteral("地址"), FSettings.Address);
+        add(QStringLiteral("电话"), FSettings.Telephone);
+        add(QStringLiteral("客户"), FCustomer->text());
+        add(QStringLiteral("联系人"), FContact->text());
+        add(QStringLiteral("报价单号"), FNumber.isEmpty() ? Unnumbered : FNumber);
+        add(QStringLiteral("日期"), date);
+        add(QStringLiteral("有效期至"),
+            FDate.addDays(FSettings.ValidDays).toString(QStringLiteral("yyyy-MM-dd")));
+        add(QStringLiteral("品名"), FJobTitle->text());
+        add(QStringLiteral("规格"), FDescription);
+        return lines;
+    }
+    for (const auto& line : FJobLines) {
+        if (line.size() == 2) {
+            lines.emplace_back(QString::fromStdString(line[0]), QString::fromStdString(line[1]));
+        }
+    }
+    if (!FSource) {
+        lines.emplace_back(QStringLiteral("纸张"), QStringLiteral("%1 %2×%3")
+                                                       .arg(QString::fromStdString(FSheet.Kind))
+                                                       .arg(FSheet.Length)
+                                                       .arg(FSheet.Width));
+    }
+    add(QStringLiteral("客户"), FCustomer->text());
+    add(QStringLiteral("品名"), FJobTitle->text());
+    lines.emplace_back(QStringLiteral("加价"), QString::fromStdString(MarginText(FSettings.Terms)));
+    lines.emplace_back(QStringLiteral("日期"), date);
+    return lines;
+}
+
+std::vector<std::pair<QString, QString>> QuoteWindow::footLines() const {
+    std::vector<std::pair<QString, QString>> lines;
+    if (document() != Document::CustomerQuote) {
+        return lines;
+    }
+    lines.emplace_back(QStringLiteral("税"), QString::fromStdString(TaxNote(FSettings.Terms)));
+    for (const auto& [name, value] : {std::pair{QStringLiteral("交货期"), FSettings.Delivery},
+                                      std::pair{QStringLiteral("付款方式"), FSettings.Payment},
+                                      std::pair{QStringLiteral("备注"), FSettings.Remark}}) {
+        if (!value.isEmpty()) {
+            lines.emplace_back(name, value);
+        }
+    }
+    return lines;
+}
+
+void QuoteWindow::render() {
+    const std::vector<std::string> captions = shownHeader();
+    const std::vector<std::vector<std::string>> lines = shownLines();
+    FTable->setColumnCount(int(captions.size()));
+    QStringList captionTexts;
+    for (const std::string& caption : captions) {
+        captionTexts << QString::fromStdString(caption);
+    }
+    FTable->setHorizontalHeaderLabels(captionTexts);
+    const bool unpriced = std::any_of(FPriced.begin(), FPriced.end(),
+                                      [](const auto& priced) { return !priced.has_value(); });
+    FStatus->setText(!FBreaksRead
+                         ? QStringLiteral("数量档无法读取：须为 1 到 1,000,000,000 的整数，"
+                                          "最多六个，用逗号、顿号或空格分开。")
                      : !FProblem.isEmpty() ? FProblem + QStringLiteral("：其他、合计、单价待更正。")
-                                           : QString());
-    FTable->setRowCount(int(FLines.size()));
-    for (int r = 0; r < int(FLines.size()); ++r) {
-        for (int c = 0; c < int(FLines[std::size_t(r)].size()); ++c) {
-            auto* cell = new QTableWidgetItem(
-                QString::fromStdString(FLines[std::size_t(r)][std::size_t(c)]));
+                     : unpriced && document() == Document::CustomerQuote
+                         ? QStringLiteral("有数量算不出价格，报价单上写作“—”。")
+                         : QString());
+    FTable->setRowCount(int(lines.size()));
+    const int figures = int(shownFigures());
+    for (int r = 0; r < int(lines.size()); ++r) {
+        for (int c = 0; c < int(lines[std::size_t(r)].size()); ++c) {
+            auto* cell =
+                new QTableWidgetItem(QString::fromStdString(lines[std::size_t(r)][std::size_t(c)]));
             // Figures right, the sheet and press names left.
-            const bool figure = c > 0 && c < int(figureColumns());
+            const bool figure = c > 0 && c < figures;
             cell->setTextAlignment(Qt::AlignVCenter | (figure ? Qt::AlignRight : Qt::AlignLeft));
             FTable->setItem(r, c, cell);
         }
     }
     FTable->resizeColumnsToContents();
     QStringList heading;
-    for (const auto& line : FJobLines) {
-        if (line.size() == 2) {
-            heading << QString::fromStdString(line[0] + "：" + line[1]);
-        }
+    for (const auto& [name, value] : headingLines()) {
+        heading << name + QStringLiteral("：") + value;
     }
-    if (!FSource) {
-        heading << QStringLiteral("纸张：%1 %2×%3")
-                       .arg(QString::fromStdString(FSheet.Kind))
-                       .arg(FSheet.Length)
-                       .arg(FSheet.Width);
+    for (const auto& [name, value] : footLines()) {
+        heading << name + QStringLiteral("：") + value;
     }
-    heading << QStringLiteral("日期：%1").arg(FDate);
     FHeading->setText(heading.join(QLatin1Char('\n')));
 }
 
 bool QuoteWindow::refuse(const QString& what) {
-    if (FBreaksRead && FProblem.isEmpty()) {
+    const bool unpriced =
+        document() == Document::CustomerQuote &&
+        std::any_of(FPriced.begin(), FPriced.end(), [](const auto& p) { return !p.has_value(); });
+    if (FBreaksRead && FProblem.isEmpty() && !unpriced) {
         return false;
     }
     FStatus->setText(QStringLiteral("未%1：%2")
-                         .arg(what, FBreaksRead
+                         .arg(what, !FBreaksRead ? QStringLiteral("数量档无法读取，请先改正。")
+                                    : !FProblem.isEmpty()
                                         ? FProblem + QStringLiteral("，其他、合计、单价待更正。")
-                                        : QStringLiteral("数量档无法读取，请先改正。")));
+                                        : QStringLiteral("有数量算不出价格，请先改正。")));
     return true;
 }
 
+void QuoteWindow::takeNumber() {
+    if (document() != Document::CustomerQuote || !FNumber.isEmpty() || !numberSource()) {
+        return;
+    }
+    FNumber = numberSource()(*this).trimmed();
+    render();
+}
+
 TextTable QuoteWindow::quoteTable() const {
-    TextTable table{{"报价单"}};
-    for (const QString& line : FHeading->text().split(QLatin1Char('\n'))) {
-        const qsizetype colon = line.indexOf(QStringLiteral("："));
-        table.push_back({line.left(colon).toStdString(), line.mid(colon + 1).toStdString()});
+    TextTable table{{title().toStdString()}};
+    for (const auto& [name, value] : headingLines()) {
+        table.push_back({name.toStdString(), value.toStdString()});
     }
     table.push_back({});
-    table.push_back(header());
-    table.insert(table.end(), FLines.begin(), FLines.end());
+    table.push_back(shownHeader());
+    const auto lines = shownLines();
+    table.insert(table.end(), lines.begin(), lines.end());
+    const auto foot = footLines();
+    if (!foot.empty()) {
+        table.push_back({});
+    }
+    for (const auto& [name, value] : foot) {
+        table.push_back({name.toStdString(), value.toStdString()});
+    }
     return table;
 }
 
@@ -212,6 +436,7 @@ void QuoteWindow::copy() {
     if (refuse(QStringLiteral("复制"))) {
         return;
     }
+    takeNumber();
     auto* data = new QMimeData;
     data->setHtml(html());
     data->setText(QString::fromStdString(TabSeparatedText(quoteTable())));
@@ -222,31 +447,63 @@ void QuoteWindow::savePdf() {
     if (refuse(QStringLiteral("存为 PDF"))) {
         return;
     }
-    const QString path = askSavePath(this, QStringLiteral("存为 PDF"), QStringLiteral("报价单.pdf"),
-                                     QStringLiteral("PDF 文件 (*.pdf)"));
+    const QString path =
+        askSavePath(this, QStringLiteral("存为 PDF"), title() + QStringLiteral(".pdf"),
+                    QStringLiteral("PDF 文件 (*.pdf)"));
     if (!path.isEmpty()) {
         savePdfTo(path);
     }
 }
 
 QString QuoteWindow::printedHtml() const {
+    const bool customer = document() == Document::CustomerQuote;
+    QString html = QStringLiteral("<html><body>");
+    const auto heading = headingLines();
+    std::size_t from = 0;
+    if (customer) {
+        // The shop's name and logo head the page, its address and telephone
+        // under them.
+        html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\"><tr>");
+        if (!FSettings.Logo.isEmpty()) {
+            html +=
+                QStringLiteral("<td width=\"1%\"><img src=\"%1\" height=\"60\"></td>").arg(LogoUrl);
+        }
+        html += QStringLiteral("<td><h2>%1</h2>").arg(FSettings.ShopName.toHtmlEscaped());
+        const auto shop = [&heading](std::size_t at) {
+            return at < heading.size() && (heading[at].first == QStringLiteral("报价单位") ||
+                                           heading[at].first == QStringLiteral("地址") ||
+                                           heading[at].first == QStringLiteral("电话"));
+        };
+        for (; shop(from); ++from) {
+            if (heading[from].first != QStringLiteral("报价单位")) {
+                html += QStringLiteral("<p>%1：%2</p>")
+                            .arg(heading[from].first.toHtmlEscaped(),
+                                 heading[from].second.toHtmlEscaped());
+            }
+        }
+        html += QStringLiteral("</td></tr></table><h2 align=\"center\">报价单</h2>");
+    } else {
+        html += QStringLiteral("<h2>%1</h2>").arg(title());
+    }
     // The job as lines of text over a table of the quantities alone, so the
     // columns keep the width of their figures on the page.
-    QString html = QStringLiteral("<html><body><h2>报价单</h2>");
-    for (const QString& line : FHeading->text().split(QLatin1Char('\n'))) {
-        html += QStringLiteral("<p>%1</p>").arg(line.toHtmlEscaped());
+    for (; from < heading.size(); ++from) {
+        html += QStringLiteral("<p>%1：%2</p>")
+                    .arg(heading[from].first.toHtmlEscaped(), heading[from].second.toHtmlEscaped());
     }
     // The figures in the table; the sheet, the press and a cheaper sheet
     // under it as lines, which A4's width has no room for as columns.
-    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\"><tr>");
-    const std::size_t figures = figureColumns();
+    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\"%1><tr>")
+                .arg(customer ? QStringLiteral(" width=\"100%\"") : QString());
+    const std::vector<std::string> captions = shownHeader();
+    const std::size_t figures = shownFigures();
     for (std::size_t c = 0; c < figures; ++c) {
         html +=
-            QStringLiteral("<th>%1</th>").arg(QString::fromStdString(header()[c]).toHtmlEscaped());
+            QStringLiteral("<th>%1</th>").arg(QString::fromStdString(captions[c]).toHtmlEscaped());
     }
     html += QStringLiteral("</tr>");
     QString notes;
-    for (const auto& line : FLines) {
+    for (const auto& line : shownLines()) {
         html += QStringLiteral("<tr>");
         for (std::size_t c = 0; c < figures && c < line.size(); ++c) {
             html += QStringLiteral("<td align=\"right\">%1</td>")
@@ -265,18 +522,25 @@ QString QuoteWindow::printedHtml() const {
             notes += QStringLiteral("<p>%1</p>").arg(note.toHtmlEscaped());
         }
     }
-    return html + QStringLiteral("</table>") + notes + QStringLiteral("</body></html>");
+    html += QStringLiteral("</table>") + notes;
+    for (const auto& [name, value] : footLines()) {
+        html += QStringLiteral("<p>%1：%2</p>").arg(name.toHtmlEscaped(), value.toHtmlEscaped());
+    }
+    return html + QStringLiteral("</body></html>");
 }
 
 void QuoteWindow::savePdfTo(const QString& path) {
     if (refuse(QStringLiteral("存为 PDF"))) {
         return;
     }
+    takeNumber();
+    const bool customer = document() == Document::CustomerQuote;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    printer.setDocName(QStringLiteral("报价单"));
-    printHtml(printedHtml(), printer, FSource && FSource->Landscape);
+    printer.setDocName(title());
+    printHtml(printedHtml(), printer, !customer,
+              customer ? FSettings.Logo : QByteArray());
     if (printer.printerState() == QPrinter::Error) {
         messageBoxes().showError(this, QStringLiteral("存为 PDF"),
                                  QStringLiteral("无法写入 %1").arg(path));
@@ -299,10 +563,13 @@ void QuoteWindow::print() {
         }
         return;
     }
+    const bool customer = document() == Document::CustomerQuote;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("报价单"));
+    printer.setDocName(title());
     if (sheetDialogs().choosePrinter(this, printer)) {
-        printHtml(printedHtml(), printer, FSource && FSource->Landscape);
+        takeNumber();
+        printHtml(printedHtml(), printer, !customer,
+                  customer ? FSettings.Logo : QByteArray());
     }
 }
 

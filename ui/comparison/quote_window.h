@@ -1,16 +1,24 @@
 #pragma once
 
-// 报价单: the chosen press sheet's figures for a few quantities, with the job
-// above them, to print, save as PDF (A4 portrait) or copy to a spreadsheet.
+// 报价单: the chosen press sheet's figures for a few quantities as two
+// documents: the shop's cost sheet (成本明细), the job and its cost build-up
+// with the margin and the price per line, and the customer's quote (报价单),
+// the shop's header, the customer, the job in the trade's words and per
+// quantity only 数量, 单价 and 金额. Either prints, saves as PDF or copies to
+// a spreadsheet.
 
 #include "quote.h"
+#include "quote_settings.h"
 #include "table_text.h"
+
+#include <QDate>
 
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,7 +47,6 @@ class QuoteWindow : public QWidget {
         std::vector<std::string> Header;
         std::size_t FigureColumns = 0;
         QString Unit;
-        bool Landscape = false; // for columns A4 upright has no room for
         std::function<std::vector<std::vector<std::string>>(const std::vector<std::int64_t>&)>
             Lines;
     };
@@ -47,6 +54,23 @@ class QuoteWindow : public QWidget {
     // The comparison cannot give the figures now: no lines are shown, and
     // the reason is said until setJob comes again.
     void setProblem(const QString& problem);
+    // The job in the trade's words, for the customer's quote: "大度 16开
+    // (210×285)，157 克铜版纸，4/4 色，覆哑膜".
+    void setDescription(const QString& description);
+
+    // The quote register's hook: called when a customer's quote is first
+    // printed, saved or copied, it gives the quote's number (报价单号), or
+    // an empty text to leave it "（待编号）". Unset, every quote waits for
+    // its number. The number is kept until the job changes.
+    using QuoteNumberSource = std::function<QString(const QuoteWindow&)>;
+    static void setQuoteNumberSource(QuoteNumberSource source);
+
+    enum class Document { CostSheet, CustomerQuote };
+    void setDocument(Document document);
+    Document document() const;
+    // The settings changed elsewhere: read them again.
+    void reloadSettings();
+    void openSettings();
     const PressSheet& sheet() const { return FSheet; }
     // The heading and the table as one HTML document.
     QString html() const;
@@ -63,6 +87,19 @@ class QuoteWindow : public QWidget {
 
   private:
     void refill();
+    // Shows FLines as the chosen document, without working them out again.
+    void render();
+    // The chosen document's columns, how many lead as figures, and lines.
+    std::vector<std::string> shownHeader() const;
+    std::size_t shownFigures() const;
+    std::vector<std::vector<std::string>> shownLines() const;
+    // The heading's lines (name, value) and, for the customer, the terms
+    // under the table.
+    std::vector<std::pair<QString, QString>> headingLines() const;
+    std::vector<std::pair<QString, QString>> footLines() const;
+    QString title() const;
+    // Asks the register for a number once, as the customer's quote goes out.
+    void takeNumber();
     TextTable quoteTable() const;
     // Says in the status line why the quote is not given out; true when it
     // is refused.
@@ -79,7 +116,17 @@ class QuoteWindow : public QWidget {
     QString FProblem;        // from the comparison
     bool FBreaksRead = true; // 数量档 could be read
     QLabel* FStatus;
-    QString FDate;
+    QDate FDate;
+    QuoteSettings FSettings;
+    QString FDescription;
+    QString FNumber; // from the register; empty until it gives one
+    // Per line of FLines: the price by the shop's terms, none where the
+    // cost cannot be priced.
+    std::vector<std::optional<PricedLine>> FPriced;
+    QComboBox* FDocument;
+    QLineEdit* FCustomer;
+    QLineEdit* FContact;
+    QLineEdit* FJobTitle;
     QLineEdit* FBreaks;
     QLabel* FHeading;
     QTableWidget* FTable;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -50,6 +51,18 @@ void SheetComparisonWindow::createPrintingControls(QGridLayout* job) {
     label->setBuddy(FMethod);
     job->addWidget(label, 2, 4);
     job->addWidget(FMethod, 2, 5);
+    // The paper by name, as the customer's quote describes the job.
+    FPaperName = new QLineEdit(QStringLiteral("铜版纸"), this);
+    FPaperName->setObjectName(QStringLiteral("PaperName"));
+    FPaperName->setAccessibleName(QStringLiteral("纸名"));
+    FPaperName->setMaxLength(40);
+    FPaperName->setToolTip(QStringLiteral("写在给客户的报价单上，如铜版纸、哑粉纸、双胶纸"));
+    auto* paperLabel = new QLabel(QStringLiteral("纸名："), this);
+    paperLabel->setBuddy(FPaperName);
+    job->addWidget(paperLabel, 3, 0);
+    job->addWidget(FPaperName, 3, 1);
+    connect(FPaperName, &QLineEdit::textChanged, this,
+            [this] { deliverEvent(this, [this] { updateQuote(); }); });
 }
 
 void SheetComparisonWindow::addExtraCost(const ExtraCostTexts& line) {

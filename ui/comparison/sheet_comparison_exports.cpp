@@ -1,6 +1,7 @@
 #include "sheet_comparison_window.h"
 
 #include "UntCal.h"
+#include "customer_quote.h"
 #include "print_prices_editor.h"
 #include "quote_window.h"
 #include "sheet_comparison_internal.h"
@@ -31,7 +32,20 @@ void SheetComparisonWindow::updateQuote() {
         open->setProblem(QStringLiteral("报价单的上机纸已从选纸比较中删除"));
         return;
     }
+    open->setDescription(jobDescription());
     open->setJob(*FJob, open->sheet(), sheets, jobLines(), FBlocked);
+}
+
+QString SheetComparisonWindow::jobDescription() const {
+    std::vector<std::string> finishing;
+    for (const ExtraCostTexts& line : extraCostTexts()) {
+        finishing.push_back(line.Name);
+    }
+    const std::int32_t front = FFrontColours->currentIndex();
+    const std::int32_t back = FMethod->currentIndex() == 0 ? 0 : FBackColours->currentIndex();
+    return QString::fromStdString(SheetJobDescription(
+        FJob->Layout.PA, FJob->Layout.PB, FJob->Grammage,
+        FPaperName->text().trimmed().toStdString(), front, back, finishing));
 }
 
 TextTable SheetComparisonWindow::jobLines() const {
@@ -149,6 +163,7 @@ void SheetComparisonWindow::makeQuote() {
     if (open == nullptr) {
         open = new QuoteWindow(this);
     }
+    open->setDescription(jobDescription());
     open->setJob(*FJob, FRows[std::size_t(row)].Sheet, sheetsToCompare(), jobLines());
     open->show();
     open->raise();

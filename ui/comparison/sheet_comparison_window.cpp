@@ -230,6 +230,7 @@ void SheetComparisonWindow::createControls() {
                               FFrontColours,
                               FBackColours,
                               FMethod,
+                              FPaperName,
                               FZhengduGrain,
                               FDaduGrain,
                               FCurrentGrain,

@@ -107,6 +107,8 @@ class SheetComparisonWindow : public QWidget {
     void updateQuote();
     // The job's lines of the export, which head the quote.
     TextTable jobLines() const;
+    // The job in the trade's words for the customer's quote.
+    QString jobDescription() const;
     void updateButtons();
     // The status line: how the rows are ranked, what is left out of them
     // and whether a count is still being found; or, for a job that cannot
@@ -137,6 +139,7 @@ class SheetComparisonWindow : public QWidget {
     QComboBox* FFrontColours;
     QComboBox* FBackColours;
     QComboBox* FMethod;
+    QLineEdit* FPaperName;
     QTableWidget* FExtras;
     QPushButton* FAddExtra;
     QPushButton* FRemoveExtra;
