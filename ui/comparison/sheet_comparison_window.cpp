@@ -197,6 +197,7 @@ void SheetComparisonWindow::createControls() {
     actions->addWidget(FCopy);
     actions->addWidget(FExportCsv);
     actions->addWidget(FQuote);
+    createJobActions(actions);
     actions->addStretch(1);
     actions->addWidget(FClose);
 

@@ -1,0 +1,72 @@
+#include "job_files.h"
+
+#include "UntCal.h"
+#include "book_window.h"
+#include "job_document.h"
+#include "message_boxes.h"
+#include "sheet_comparison_window.h"
+#include "window_parts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tolvane {
+
+namespace {
+
+const QString OpenCaption = QStringLiteral("打开作业");
+
+} // namespace
+
+bool saveJobFile(QWidget* parent, const QJsonObject& document, const QString& path) {
+    return writeFileOrSay(parent, QStringLiteral("保存作业"), path, jobFileBytes(document));
+}
+
+bool openJobFile(TFrmCal* form, const QString& path, QWidget* parent) {
+    const QString shown = QDir::toNativeSeparators(path);
+    QString problem;
+    const std::optional<QJsonObject> document = readJobFile(path, &problem);
+    const QString kind = document ? document->value(QStringLiteral("kind")).toString() : QString();
+    if (document && kind != SheetJobKind && kind != BookJobKind) {
+        problem = QStringLiteral("作业类型“%1”无法识别，应为 sheet（选纸比较）或 book（书刊报价）")
+                      .arg(document->value(QStringLiteral("kind")).toVariant().toString());
+    }
+    if (!problem.isEmpty()) {
+        messageBoxes().showError(parent, OpenCaption,
+                                 QStringLiteral("无法打开作业 %1：%2。").arg(shown, problem));
+        return false;
+    }
+    JobRestore restore;
+    if (kind == SheetJobKind) {
+        SheetComparisonWindow* window = sheetComparison(form);
+        window->open();
+        restore = window->restoreJob(*document);
+    } else {
+        BookWindow* window = bookWindow(form);
+        window->open();
+        restore = window->restoreJob(*document);
+    }
+    restore.Newer = document->value(QStringLiteral("version")).toInt() > JobVersion;
+    QWidget* const opened = kind == SheetJobKind ? static_cast<QWidget*>(sheetComparison(form))
+                                                 : static_cast<QWidget*>(bookWindow(form));
+    if (restore.Newer) {
+        messageBoxes().showError(opened, OpenCaption,
+                                 QStringLiteral("此文件由较新版本保存，部分内容未能读取：%1。")
+                                     .arg(restore.complete()
+                                              ? QStringLiteral("本版本认识的内容都已读取，请核对")
+                                              : restore.problems()));
+    } else if (!restore.complete()) {
+        messageBoxes().showError(opened, OpenCaption,
+                                 QStringLiteral("作业 %1 已打开，部分内容未能读取：%2。")
+                                     .arg(QFileInfo(path).fileName(), restore.problems()));
+    }
+    return true;
+}
+
+void openJobArguments(TFrmCal* form, const QStringList& arguments) {
+    for (const QString& path : arguments) {
+        deliverEvent(form, [form, &path] { openJobFile(form, path, form); });
+    }
+}
+
+} // namespace tolvane
