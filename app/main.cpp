@@ -8,7 +8,6 @@
 #include "sheet_comparison_window.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char* argv[]) {
     tolvane::LoadFloatingPointEnvironment();

@@ -8,13 +8,38 @@
 #include "window_parts.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
 
 namespace tolvane {
 
 namespace {
 
 const QString OpenCaption = QStringLiteral("打开作业");
+
+// Runs `then` once, after the widget is first shown and has come forward.
+class WhenShown : public QObject {
+  public:
+    WhenShown(QWidget* widget, std::function<void()> then)
+        : QObject(widget), FThen(std::move(then)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, FThen);
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> FThen;
+};
 
 } // namespace
 
@@ -64,6 +89,15 @@ bool openJobFile(TFrmCal* form, const QString& path, QWidget* parent) {
 }
 
 void openJobArguments(TFrmCal* form, const QStringList& arguments) {
+    if (arguments.isEmpty()) {
+        return;
+    }
+    if (!form->isVisible()) {
+        // The form shows itself once the window manager has told its frame;
+        // the job's window opens after it, so that it comes on top.
+        new WhenShown(form, [form, arguments] { openJobArguments(form, arguments); });
+        return;
+    }
     for (const QString& path : arguments) {
         deliverEvent(form, [form, &path] { openJobFile(form, path, form); });
     }
