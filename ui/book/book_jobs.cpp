@@ -6,13 +6,9 @@
 #include "message_boxes.h"
 #include "quote_window.h"
 #include "sheet_comparison_window.h"
-#include "window_parts.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSpinBox>
 
 namespace tolvane {
@@ -95,23 +91,8 @@ JobRestore BookWindow::restoreJob(const QJsonObject& document) {
 }
 
 void BookWindow::createJobActions(QHBoxLayout* row) {
-    const auto action = [this, row](const char* name, const QString& caption, QKeySequence key,
-                                    void (BookWindow::*handler)()) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, [this, handler] { guarded(handler); });
-        auto* button = namedButton(this, name, caption);
-        button->setObjectName(QLatin1String(name) + QStringLiteral("Button"));
-        button->setToolTip(
-            QStringLiteral("%1（%2）").arg(caption, key.toString(QKeySequence::NativeText)));
-        connect(button, &QPushButton::clicked, a, &QAction::trigger);
-        row->addWidget(button);
-    };
-    action("SaveBookJob", QStringLiteral("保存作业…"), QKeySequence::Save, &BookWindow::saveJob);
-    action("OpenBookJob", QStringLiteral("打开作业…"), QKeySequence::Open, &BookWindow::openJob);
+    addJobActions(
+        this, row, "SaveBookJob", [this] { saveJob(); }, "OpenBookJob", [this] { openJob(); });
 }
 
 void BookWindow::saveJob() {

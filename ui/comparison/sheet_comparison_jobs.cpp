@@ -6,14 +6,10 @@
 #include "print_prices_editor.h"
 #include "quote_window.h"
 #include "sheet_comparison_internal.h"
-#include "window_parts.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -180,25 +176,8 @@ void SheetComparisonWindow::restoreExtraCosts(JobReader& reader) {
 }
 
 void SheetComparisonWindow::createJobActions(QHBoxLayout* row) {
-    const auto action = [this, row](const char* name, const QString& caption, QKeySequence key,
-                                    void (SheetComparisonWindow::*handler)()) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, [this, handler] { guarded(handler); });
-        auto* button = namedButton(this, name, caption);
-        button->setObjectName(QLatin1String(name) + QStringLiteral("Button"));
-        button->setToolTip(
-            QStringLiteral("%1（%2）").arg(caption, key.toString(QKeySequence::NativeText)));
-        connect(button, &QPushButton::clicked, a, &QAction::trigger);
-        row->addWidget(button);
-    };
-    action("SaveJob", QStringLiteral("保存作业…"), QKeySequence::Save,
-           &SheetComparisonWindow::saveJob);
-    action("OpenJob", QStringLiteral("打开作业…"), QKeySequence::Open,
-           &SheetComparisonWindow::openJob);
+    addJobActions(
+        this, row, "SaveJob", [this] { saveJob(); }, "OpenJob", [this] { openJob(); });
 }
 
 void SheetComparisonWindow::saveJob() {

@@ -7,9 +7,12 @@
 #include "sheet_comparison_window.h"
 #include "window_parts.h"
 
+#include <QAction>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QTimer>
 
 #include <functional>
@@ -42,6 +45,30 @@ class WhenShown : public QObject {
 };
 
 } // namespace
+
+void addJobActions(QWidget* window, QHBoxLayout* row, const char* saveName,
+                   const std::function<void()>& save, const char* openName,
+                   const std::function<void()>& open) {
+    const auto add = [window, row](const char* name, const QString& caption,
+                                   QKeySequence::StandardKey key,
+                                   const std::function<void()>& handler) {
+        auto* action = new QAction(caption, window);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(action);
+        QObject::connect(action, &QAction::triggered, window,
+                         [window, handler] { deliverEvent(window, handler); });
+        QPushButton* button = namedButton(window, name, caption);
+        button->setObjectName(QLatin1String(name) + QStringLiteral("Button"));
+        button->setToolTip(QStringLiteral("%1（%2）")
+                               .arg(caption, QKeySequence(key).toString(QKeySequence::NativeText)));
+        QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        row->addWidget(button);
+    };
+    add(saveName, QStringLiteral("保存作业…"), QKeySequence::Save, save);
+    add(openName, QStringLiteral("打开作业…"), QKeySequence::Open, open);
+}
 
 bool saveJobFile(QWidget* parent, const QJsonObject& document, const QString& path) {
     return writeFileOrSay(parent, QStringLiteral("保存作业"), path, jobFileBytes(document));

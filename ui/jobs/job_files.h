@@ -8,11 +8,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QHBoxLayout;
 class QWidget;
 
 namespace tolvane {
 
 class TFrmCal;
+
+// 保存作业… and 打开作业…: a button each at the end of `row`, and Ctrl+S and
+// Ctrl+O anywhere in `window`; the actions are named `saveName` and
+// `openName`, and each runs its handler as a delivered event.
+void addJobActions(QWidget* window, QHBoxLayout* row, const char* saveName,
+                   const std::function<void()>& save, const char* openName,
+                   const std::function<void()>& open);
 
 // Writes the document to `path` whole, or says in a box why not.
 bool saveJobFile(QWidget* parent, const QJsonObject& document, const QString& path);
