@@ -240,6 +240,8 @@ void SheetComparisonWindow::createControls() {
                               FCopy,
                               FExportCsv,
                               FQuote,
+                              findChild<QWidget*>(QStringLiteral("SaveJobButton")),
+                              findChild<QWidget*>(QStringLiteral("OpenJobButton")),
                               pricesControl("PressTable"),
                               pricesControl("AddPress"),
                               pricesControl("RemovePress"),
