@@ -292,7 +292,8 @@ class SheetComparisonTest : public QObject {
         QCOMPARE(pasted.value(1), QStringList({"数量", "10000"}));
         QCOMPARE(pasted.value(5), QStringList({"吨价", "6000"}));
         QCOMPARE(pasted.value(6), QStringList({"印刷", "正面 4 色，背面 0 色，单面"}));
-        QCOMPARE(pasted.value(9), QStringList({"印刷计价", "印刷费按加放后印张，加放、校版按每张"}));
+        QCOMPARE(pasted.value(9),
+                 QStringList({"印刷计价", "印刷费按加放后印张，加放、校版按每张"}));
         QCOMPARE(pasted.value(JobLines - 1), QStringList({QString()}));
         QCOMPARE(pasted.value(JobLines), Header);
         QCOMPARE(pasted.size(), JobLines + 1 + 11);
@@ -498,7 +499,9 @@ class SheetComparisonTest : public QObject {
         QVERIFY(own() >= 0);
         QVERIFY(comparison->searching());
         QCOMPARE(table->item(own(), 5)->text(), QStringLiteral("两块，正在计算另一种切法"));
-        QVERIFY(findIn<QLabel>("ComparisonStatus")->text().contains(QStringLiteral("另一种切法还在计算")));
+        QVERIFY(findIn<QLabel>("ComparisonStatus")
+                    ->text()
+                    .contains(QStringLiteral("另一种切法还在计算")));
 
         // A newer piece: nothing long is left to search.
         window->typeOver("Edit3", QStringLiteral("285"));
@@ -1113,7 +1116,8 @@ class SheetComparisonTest : public QObject {
         typeCell(0, 2, QStringLiteral("0.5"));
         chooseUnit(0, QStringLiteral("每平方米"));
         QCOMPARE(table->item(dadu, 19)->text(), QStringLiteral("389.25"));
-        QVERIFY(findIn<QLabel>("ComparisonStatus")->text().startsWith(QStringLiteral("按每件合计")));
+        QVERIFY(
+            findIn<QLabel>("ComparisonStatus")->text().startsWith(QStringLiteral("按每件合计")));
         QTest::mouseClick(findIn<QPushButton>("CopyTable"), Qt::LeftButton);
         QCOMPARE(paste().value(7),
                  QStringList({"其他费用", "覆膜 0 元 + 0.5 元/平方米；折页 30 元 + 12 元/千件"}));
@@ -1147,8 +1151,8 @@ class SheetComparisonTest : public QObject {
         // What the cell's editor kept of a paste of 100,000 digits is a part of it.
         QVERIFY(!extraCosts()->item(1, column)->text().isEmpty());
         QVERIFY(text.startsWith(extraCosts()->item(1, column)->text()));
-        const QStringList blocked = tableRow(table, rowOf(table, QStringLiteral("大度"),
-                                                          QStringLiteral("1194×889")));
+        const QStringList blocked =
+            tableRow(table, rowOf(table, QStringLiteral("大度"), QStringLiteral("1194×889")));
         QCOMPARE(blocked.mid(19), QStringList({"待更正", "—", "—"}));
         QCOMPARE(blocked.mid(0, 19), good.mid(0, 19));
         const QLabel* status = findIn<QLabel>("ComparisonStatus");
@@ -1317,9 +1321,9 @@ class SheetComparisonTest : public QObject {
                  "TonnePrice",      "GrainRequirement", "FrontColours",    "BackColours",
                  "PrintMethod", "PaperName",     "ZhengduGrain",     "DaduGrain",       "CurrentSheetGrain",
                  "ComparisonTable", "UseSheet",         "CopyTable",       "ExportCsv",
-                 "MakeQuote",       "PressTable",       "AddPress",        "RemovePress",
-                 "OpenPrices",      "SavePrices",       "ExamplePrices",   "ChargeOn",
-                 "SpoilageBasis",   "ExtraCosts",
+                 "MakeQuote",       "SaveJobButton",    "OpenJobButton",   "PressTable",
+                 "AddPress",        "RemovePress",      "OpenPrices",      "SavePrices",
+                 "ExamplePrices",   "ChargeOn",         "SpoilageBasis",   "ExtraCosts",
                  "AddExtraCost",    "RemoveExtraCost",  "AddedLength",     "AddedWidth",
                  "AddedGrain",      "AddSheet",         "RemoveSheet",     "CloseComparison"}));
     }

@@ -238,6 +238,7 @@ void BookWindow::createControls() {
     buttons->addWidget(FStatus, 1);
     buttons->addWidget(FUseCover);
     buttons->addWidget(FQuote);
+    createJobActions(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bookBox);
     layout->addWidget(paperBox);

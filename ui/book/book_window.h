@@ -8,6 +8,7 @@
 // the cover spread into the layout page's piece as one change.
 
 #include "book_plan.h"
+#include "job_document.h"
 
 #include <QWidget>
 
@@ -16,6 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -45,6 +47,15 @@ class BookWindow : public QWidget {
     // selected), with up to six 印数; it follows the book as it is typed.
     void makeQuote();
     QuoteWindow* quote() const;
+    // The book as typed, page 1's grippers, the presses and conventions of
+    // 印刷价格 and an open quote's 数量档.
+    QJsonObject jobDocument() const;
+    // Types the job's readable values into their fields, then works the
+    // book out once; names what was not taken.
+    JobRestore restoreJob(const QJsonObject& document);
+    // 保存作业… and 打开作业… (Ctrl+S, Ctrl+O): a .tolvane file.
+    void saveJob();
+    void openJob();
 
     const std::optional<BookEstimate>& estimate() const { return FEstimate; }
     QTableWidget* table() const { return FTable; }
@@ -52,6 +63,9 @@ class BookWindow : public QWidget {
   private:
     void createControls();
     void wireEvents();
+    void createJobActions(QHBoxLayout* row);
+    std::vector<JobInput> jobFields() const;
+    std::vector<std::pair<const char*, QLineEdit*>> formFields() const;
     BookTexts texts() const;
     void mark(QLineEdit* field, const QString& error);
     void showEstimate(const BookJob& job);

@@ -47,6 +47,8 @@ class PrintPricesEditor : public QGroupBox {
     // Fills the table, as opening a file does; the change is remembered,
     // and the set it replaces can be restored.
     void setPresses(const std::vector<Press>& presses);
+    // The same with each press as its cells read, as a job keeps them.
+    void setCells(const std::vector<std::vector<std::string>>& rows) { replaceAll(rows); }
     // Swaps the table with the set it last replaced.
     void restorePrevious();
     QTableWidget* table() const { return FTable; }

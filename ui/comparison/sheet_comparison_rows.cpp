@@ -34,6 +34,9 @@ std::vector<PressSheet> SheetComparisonWindow::sheetsToCompare() {
 }
 
 void SheetComparisonWindow::recompute() {
+    if (FRestoring) {
+        return;
+    }
     const JobTexts texts{FQuantity->text().toStdString(), FSpoilage->text().toStdString(),
                          FMakeReady->text().toStdString(), FGrammage->text().toStdString(),
                          FTonnePrice->text().toStdString()};

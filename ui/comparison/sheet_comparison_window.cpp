@@ -197,6 +197,7 @@ void SheetComparisonWindow::createControls() {
     actions->addWidget(FCopy);
     actions->addWidget(FExportCsv);
     actions->addWidget(FQuote);
+    createJobActions(actions);
     actions->addStretch(1);
     actions->addWidget(FClose);
 
@@ -240,6 +241,8 @@ void SheetComparisonWindow::createControls() {
                               FCopy,
                               FExportCsv,
                               FQuote,
+                              findChild<QWidget*>(QStringLiteral("SaveJobButton")),
+                              findChild<QWidget*>(QStringLiteral("OpenJobButton")),
                               pricesControl("PressTable"),
                               pricesControl("AddPress"),
                               pricesControl("RemovePress"),

@@ -7,6 +7,7 @@
 // chosen sheet into the layout page's fields. The form does not know this
 // window: the application hangs it on the form's request signal.
 
+#include "job_document.h"
 #include "sheet_comparison.h"
 #include "table_text.h"
 
@@ -18,6 +19,7 @@
 class QAction;
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -67,6 +69,16 @@ class SheetComparisonWindow : public QWidget {
     void addSheet();
     // Takes out the selected row when it is one the user added.
     void removeSelectedSheet();
+    // The job as typed: every field here, page 1's sheet, piece, bleed and
+    // grippers, the presses and conventions of 印刷价格, the other costs, the
+    // sizes added and an open quote's 数量档.
+    QJsonObject jobDocument() const;
+    // Types the job's readable values into their fields (page 1's as one
+    // change), then works the table out once; names what was not taken.
+    JobRestore restoreJob(const QJsonObject& document);
+    // 保存作业… and 打开作业… (Ctrl+S, Ctrl+O): a .tolvane file.
+    void saveJob();
+    void openJob();
     // Shows the whole sheet of the selected row printed 自翻版 or 天地翻,
     // both halves and the turning line; the table's menu offers it.
     void showTurnedSheet();
@@ -96,6 +108,11 @@ class SheetComparisonWindow : public QWidget {
     // The job's lines, an empty line, the header and the rows.
     TextTable exportedTable() const;
     void createPrintingControls(QGridLayout* job);
+    void createJobActions(QHBoxLayout* row);
+    std::vector<JobInput> jobFields() const;
+    std::vector<std::pair<const char*, QLineEdit*>> formFields() const;
+    void restoreAddedSheets(JobReader& reader);
+    void restoreExtraCosts(JobReader& reader);
     // The job's printing as typed; the other costs' unreadable lines are
     // marked and left out, and the first named in *problem (empty when none).
     PrintingJob printingJob(QString* problem);
@@ -167,6 +184,7 @@ class SheetComparisonWindow : public QWidget {
     bool FSized = false;
     bool FSettingPageSheet = false; // 用这张纸 typing: no recompute midway
     bool FStale = false;            // a field is marked; the table is older
+    bool FRestoring = false;        // a job going in: one recompute at its end
     // Why the table's totals are not given (an unreadable other cost); empty
     // when they are.
     QString FBlocked;

@@ -1,0 +1,114 @@
+#include "book_window.h"
+
+#include "UntCal.h"
+#include "job_document.h"
+#include "job_files.h"
+#include "message_boxes.h"
+#include "quote_window.h"
+#include "sheet_comparison_window.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace tolvane {
+
+namespace {
+
+const char* const QuantityBreaksKey = "quantityBreaks";
+
+QLineEdit* quoteBreaks(QuoteWindow* quote) {
+    return quote != nullptr ? quote->findChild<QLineEdit*>(QStringLiteral("QuantityBreaks"))
+                            : nullptr;
+}
+
+} // namespace
+
+std::vector<JobInput> BookWindow::jobFields() const {
+    return {{"trimPick", FTrimPick},
+            {"trimWidth", FTrimWidth},
+            {"trimHeight", FTrimHeight},
+            {"quantity", FQuantity},
+            {"pages", FPages},
+            {"binding", FBinding},
+            {"textPaperName", FTextName},
+            {"textGrammage", FTextGrammage},
+            {"textPrice", FTextPrice},
+            {"textPriceUnit", FTextUnit},
+            {"textFrontColours", FTextFront},
+            {"textBackColours", FTextBack},
+            {"coverPaperName", FCoverName},
+            {"coverGrammage", FCoverGrammage},
+            {"coverPrice", FCoverPrice},
+            {"coverPriceUnit", FCoverUnit},
+            {"coverFrontColours", FCoverFront},
+            {"coverBackColours", FCoverBack},
+            {"bleed", FBleed},
+            {"flap", FFlap},
+            {"milling", FMilling},
+            {"spoilageRate", FSpoilage},
+            {"makeReadySheets", FMakeReady},
+            {"folding", FFolding},
+            {"gathering", FGathering},
+            {"bindingPerBook", FBindPerBook},
+            {"bindingPerSection", FBindPerSection},
+            {"film", FFilm},
+            {"lamination", FLamination}};
+}
+
+std::vector<std::pair<const char*, QLineEdit*>> BookWindow::formFields() const {
+    // The book takes only the grippers from page 1.
+    return {{"gripperLength", FForm->Edit6}, {"gripperWidth", FForm->Edit7}};
+}
+
+QJsonObject BookWindow::jobDocument() const {
+    QJsonObject document = newJobDocument(BookJobKind);
+    writeFormFields(document, formFields());
+    writeFields(document, jobFields());
+    writePrices(document, sheetComparison(FForm)->prices());
+    if (const QLineEdit* breaks = quoteBreaks(quote())) {
+        document.insert(QLatin1String(QuantityBreaksKey), breaks->text());
+    }
+    return document;
+}
+
+JobRestore BookWindow::restoreJob(const QJsonObject& document) {
+    JobRestore restore;
+    JobReader reader(document, restore);
+    // Every field with its signals off: one recompute when all are in.
+    readFormFields(reader, FForm, formFields());
+    readFields(reader, jobFields());
+    readPrices(reader, sheetComparison(FForm)->prices());
+    if (document.contains(QLatin1String(QuantityBreaksKey))) {
+        const std::optional<QString> breaks = reader.text(QuantityBreaksKey);
+        if (QLineEdit* field = quoteBreaks(quote()); breaks && field != nullptr) {
+            field->setText(*breaks);
+        }
+    }
+    reader.finish();
+    recompute();
+    return restore;
+}
+
+void BookWindow::createJobActions(QHBoxLayout* row) {
+    addJobActions(
+        this, row, "SaveBookJob", [this] { saveJob(); }, "OpenBookJob", [this] { openJob(); });
+}
+
+void BookWindow::saveJob() {
+    const QString path = askJobSavePath(
+        this,
+        QStringLiteral("书刊报价 %1×%2.tolvane").arg(FTrimWidth->text(), FTrimHeight->text()));
+    if (!path.isEmpty()) {
+        saveJobFile(this, jobDocument(), path);
+    }
+}
+
+void BookWindow::openJob() {
+    const QString path = askJobOpenPath(this);
+    if (!path.isEmpty()) {
+        openJobFile(FForm, path, this);
+    }
+}
+
+} // namespace tolvane
