@@ -31,6 +31,7 @@ std::vector<JobInput> BookWindow::jobFields() const {
             {"quantity", FQuantity},
             {"pages", FPages},
             {"binding", FBinding},
+            {"selfCover", FSelfCover},
             {"textPaperName", FTextName},
             {"textGrammage", FTextGrammage},
             {"textPrice", FTextPrice},

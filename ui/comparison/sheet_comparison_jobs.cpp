@@ -31,12 +31,19 @@ QString grainText(Grain grain) {
 } // namespace
 
 std::vector<JobInput> SheetComparisonWindow::jobFields() const {
-    return {{"quantity", FQuantity},         {"spoilageRate", FSpoilage},
-            {"makeReadySheets", FMakeReady}, {"grammage", FGrammage},
-            {"tonnePrice", FTonnePrice},     {"grainRequirement", FRequirement},
-            {"frontColours", FFrontColours}, {"backColours", FBackColours},
-            {"printMethod", FMethod},        {"zhengduGrain", FZhengduGrain},
-            {"daduGrain", FDaduGrain},       {"currentSheetGrain", FCurrentGrain}};
+    return {{"quantity", FQuantity},
+            {"spoilageRate", FSpoilage},
+            {"makeReadySheets", FMakeReady},
+            {"paperName", FPaperName},
+            {"grammage", FGrammage},
+            {"tonnePrice", FTonnePrice},
+            {"grainRequirement", FRequirement},
+            {"frontColours", FFrontColours},
+            {"backColours", FBackColours},
+            {"printMethod", FMethod},
+            {"zhengduGrain", FZhengduGrain},
+            {"daduGrain", FDaduGrain},
+            {"currentSheetGrain", FCurrentGrain}};
 }
 
 std::vector<std::pair<const char*, QLineEdit*>> SheetComparisonWindow::formFields() const {
