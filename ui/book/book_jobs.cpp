@@ -7,6 +7,7 @@
 #include "quote_window.h"
 #include "sheet_comparison_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
