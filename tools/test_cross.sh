@@ -290,7 +290,10 @@ cross_target() {
 
 for target in "${targets[@]}"; do
   case $target in
-  aarch64) cross_target aarch64 aarch64-linux-gnu -DTOLVANE_CORE_ONLY=ON || failed=1 ;;
+  # qemu-user can leave a forked child spinning once the process has run
+  # threads, so the tests that fork other programs are run natively only.
+  aarch64) TOLVANE_NO_FORK=1 cross_target aarch64 aarch64-linux-gnu -DTOLVANE_CORE_ONLY=ON ||
+    failed=1 ;;
   windows)
     qt=${TOLVANE_WINDOWS_QT:-$(tools/qt_mingw.sh --prefix)}
     if [ ! -d "$qt" ]; then

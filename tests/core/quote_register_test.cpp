@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -40,8 +41,8 @@ void RawSql(const std::string& path, const char* sql) {
     sqlite3_close(db);
 }
 
-QuoteRecord Sample(const std::string& number, const std::string& created, const std::string& customer,
-                   const std::string& title) {
+QuoteRecord Sample(const std::string& number, const std::string& created,
+                   const std::string& customer, const std::string& title) {
     QuoteRecord record;
     record.number = number;
     record.created = created;
@@ -99,7 +100,7 @@ std::vector<std::vector<std::string>> ParseCsv(std::string text) {
 }
 
 class QuoteRegisterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device random;
         dir_ = fs::temp_directory_path() /
@@ -156,7 +157,8 @@ TEST_F(QuoteRegisterTest, NumbersRunPerDayOrPerYearAndCarryOnAfterReopening) {
         EXPECT_EQ(store->IssueNumber(day, {2026, 12, 18}).value, "BJ2026121899");
         EXPECT_EQ(store->IssueNumber(day, {2026, 12, 18}).value, "BJ20261218100");
 
-        for (const QuoteDate bad : {QuoteDate{2026, 2, 29}, QuoteDate{2026, 13, 1}, QuoteDate{26, 1, 1}}) {
+        for (const QuoteDate bad :
+             {QuoteDate{2026, 2, 29}, QuoteDate{2026, 13, 1}, QuoteDate{26, 1, 1}}) {
             const auto refused = store->IssueNumber(day, bad);
             EXPECT_FALSE(refused.ok());
             EXPECT_FALSE(refused.error.empty());
@@ -174,9 +176,11 @@ TEST_F(QuoteRegisterTest, NumbersRunPerDayOrPerYearAndCarryOnAfterReopening) {
 TEST_F(QuoteRegisterTest, SavesFindsAndExportsTheQuotesAsGiven) {
     auto store = OpenOk();
     ASSERT_TRUE(store);
-    QuoteRecord march = Sample("BJ2026031501", "2026-03-15 09:30:00", "Acme 印务, 上海", "画册 \"春季\"");
+    QuoteRecord march =
+        Sample("BJ2026031501", "2026-03-15 09:30:00", "Acme 印务, 上海", "画册 \"春季\"");
     march.remark = "两行备注\n第二行，含逗号,和引号\"";
-    QuoteRecord book = Sample("BJ2026121701", "2026-12-17 14:00:00", "北京文化公司", "Annual Report 年报");
+    QuoteRecord book =
+        Sample("BJ2026121701", "2026-12-17 14:00:00", "北京文化公司", "Annual Report 年报");
     book.kind = "book";
     book.totalFen.reset();
     book.totalText = "3000 本 ¥9,000.00；5000 本 ¥13,500.00";
@@ -209,7 +213,8 @@ TEST_F(QuoteRegisterTest, SavesFindsAndExportsTheQuotesAsGiven) {
     // The user's % and _ are letters, not wildcards.
     EXPECT_EQ(numbers({"0%", "", ""}), (Numbers{odd.number}));
     EXPECT_EQ(numbers({"业_", "", ""}), (Numbers{odd.number}));
-    EXPECT_EQ(numbers({"", "2026-12-17", "2026-12-17"}), (Numbers{odd.number, requote.number, book.number}));
+    EXPECT_EQ(numbers({"", "2026-12-17", "2026-12-17"}),
+              (Numbers{odd.number, requote.number, book.number}));
     EXPECT_EQ(numbers({"Acme", "", "2026-03-15"}), (Numbers{march.number}));
     EXPECT_EQ(numbers({"", "2026-03-16", "2026-12-16"}), Numbers{});
     EXPECT_FALSE(store->Find({"", "2026/12/17", ""}).ok());
@@ -242,8 +247,10 @@ TEST_F(QuoteRegisterTest, SavesFindsAndExportsTheQuotesAsGiven) {
     for (std::size_t i = 0; i < 4; ++i) {
         const QuoteRecord& r = *order[i];
         const std::vector<std::string> expected{
-            r.number,    r.created, r.customer,  r.contact, r.jobTitle, r.kind == "book" ? "书刊" : "单张",
-            totals[i], r.totalText, r.requoteOf, r.remark,  r.lines};
+            r.number,  r.created,   r.customer,
+            r.contact, r.jobTitle,  r.kind == "book" ? "书刊" : "单张",
+            totals[i], r.totalText, r.requoteOf,
+            r.remark,  r.lines};
         EXPECT_EQ(rows[i + 1], expected) << "row " << i + 1;
     }
 }
@@ -288,8 +295,8 @@ TEST_F(QuoteRegisterTest, ADamagedFileIsSetAsideWithoutOverwritingAnEarlierCopy)
         // A register of some size, so that cutting the file loses pages.
         const std::string job(3000, 'j');
         for (int i = 0; i < 200; ++i) {
-            QuoteRecord record = Sample(*store->IssueNumber({}, {2026, 12, 17}).value, "2026-12-17 10:00:00",
-                                        "客户" + std::to_string(i), "作业");
+            QuoteRecord record = Sample(*store->IssueNumber({}, {2026, 12, 17}).value,
+                                        "2026-12-17 10:00:00", "客户" + std::to_string(i), "作业");
             record.job = job;
             ASSERT_TRUE(store->Save(record).ok());
         }
@@ -327,9 +334,14 @@ TEST_F(QuoteRegisterTest, ALockedRegisterIsReportedAndKeepsItsLastState) {
 
 #ifndef _WIN32
 
+// Under an emulator a forked child can hang (qemu-user, once threads have
+// run); such a run says so, and these tests are left to the native one.
+bool ForkUnavailable() {
+    return std::getenv("TOLVANE_NO_FORK") != nullptr;
+}
+
 // Runs `body` in a child process and answers its exit status (0 for a pass).
-template <typename Body>
-pid_t Spawn(Body body) {
+template <typename Body> pid_t Spawn(Body body) {
     const pid_t pid = fork();
     if (pid == 0) {
         int status = 1;
@@ -349,6 +361,9 @@ int Wait(pid_t pid) {
 }
 
 TEST_F(QuoteRegisterTest, AReadOnlyFileIsReportedAndLeftAsItIs) {
+    if (ForkUnavailable()) {
+        GTEST_SKIP() << "no fork in this run";
+    }
     OpenOk().reset();
     const std::string before = ReadBytes(path_);
     fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -367,6 +382,9 @@ TEST_F(QuoteRegisterTest, AReadOnlyFileIsReportedAndLeftAsItIs) {
 }
 
 TEST_F(QuoteRegisterTest, TwoProgramsNumberingAtOnceNeverShareANumber) {
+    if (ForkUnavailable()) {
+        GTEST_SKIP() << "no fork in this run";
+    }
     OpenOk().reset();
     constexpr int Each = 200;
     std::vector<pid_t> children;
@@ -379,7 +397,8 @@ TEST_F(QuoteRegisterTest, TwoProgramsNumberingAtOnceNeverShareANumber) {
             }
             std::ofstream file(out);
             for (int i = 0; i < Each; ++i) {
-                const auto number = opened.store->IssueNumber({"BJ", QuoteNumbering::PerYear}, {2026, 12, 17});
+                const auto number =
+                    opened.store->IssueNumber({"BJ", QuoteNumbering::PerYear}, {2026, 12, 17});
                 if (!number.ok()) {
                     return 1;
                 }
@@ -409,6 +428,9 @@ TEST_F(QuoteRegisterTest, TwoProgramsNumberingAtOnceNeverShareANumber) {
 }
 
 TEST_F(QuoteRegisterTest, AProgramKilledWhileSavingLosesNothingAlreadySaved) {
+    if (ForkUnavailable()) {
+        GTEST_SKIP() << "no fork in this run";
+    }
     OpenOk().reset();
     // Each quote's job is large and made from its number, so a half-written
     // one would show.
@@ -451,7 +473,8 @@ TEST_F(QuoteRegisterTest, AProgramKilledWhileSavingLosesNothingAlreadySaved) {
         const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
         ASSERT_GT(got, 0) << "the child stopped early";
         pending.append(buffer, static_cast<std::size_t>(got));
-        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;
+             pending.erase(0, end + 1)) {
             saved.push_back(pending.substr(0, end));
         }
     }
