@@ -23,7 +23,9 @@ if [ -z "${TOLVANE_QT_CACHE:-}" ] && ! mkdir -p "$cache" 2> /dev/null; then
 fi
 niceness=${NICE:-10}
 
-host_version=$(dpkg-query -W -f='${Version}' libsqlite3-dev)
+# The host's own architecture: with the arm64 one installed beside it for
+# the cross build, the package alone names two.
+host_version=$(dpkg-query -W -f='${Version}' "libsqlite3-dev:$(dpkg --print-architecture)")
 sqlite_version=${host_version%%-*}
 
 compiler=x86_64-w64-mingw32-gcc-posix
