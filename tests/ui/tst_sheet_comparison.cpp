@@ -530,7 +530,9 @@ class SheetComparisonTest : public QObject {
         addSheetForBarePiece(QStringLiteral("21"), QStringLiteral("11"), QStringLiteral("2000"),
                              QStringLiteral("1500"));
         QTableWidget* table = comparison->table();
-        QTRY_VERIFY_WITH_TIMEOUT(!comparison->searching(), 60000);
+        // The small piece's whole searches on the standard sheets take seconds,
+        // and minutes under the sanitizers on a loaded machine: a limit only.
+        QTRY_VERIFY_WITH_TIMEOUT(!comparison->searching(), 600000);
         const int own = rowOf(table, QStringLiteral("自定义"), QStringLiteral("2000×1500"));
         QVERIFY(own >= 0);
         QCOMPARE(table->item(own, 4)->text(), QStringLiteral("12982"));
