@@ -11,11 +11,9 @@
 #    the newer registered, one program and one shortcut;
 #  - the installed tolvane.exe is the packaged one, and started from where
 #    it was installed it opens, computes and closes (check_windows_window.sh);
-#  - .tolvane files are registered to open in the installed program;
 #  - the older package, started over the newer install, refuses;
 #  - `msiexec /x MSI /qn` leaves none of the installed files, folder,
-#    shortcut, registration or .tolvane association, and leaves the user's
-#    prices as they were.
+#    shortcut or registration, and leaves the user's prices as they were.
 # wine runs every program as an administrator, so the package installs for
 # the machine there; on Windows the same command installs for the user.
 set -uo pipefail
@@ -197,18 +195,6 @@ if [ -n "$exe" ] && [ -n "$packaged" ]; then
 fi
 echo "upgraded to $version: ${exe:-no program}"
 
-# Job files: the extension names our type, whose open command is the
-# installed program with the file. The merged classes show it whether it
-# went to the user's hive (per user) or the machine's (wine, per machine).
-grep -qxF '@="Tolvane.Job"' <<< "$(registry 'HKCR\.tolvane')" ||
-  fail ".tolvane files are not registered as Tolvane.Job"
-grep -qxF '@="Tolvane 作业"' <<< "$(registry 'HKCR\Tolvane.Job')" ||
-  fail "the .tolvane type is not named Tolvane 作业"
-grep -qiF 'Tolvane\\tolvane.exe\" \"%1\""' <<< "$(registry 'HKCR\Tolvane.Job\shell\open\command')" ||
-  fail "a .tolvane file does not open with the installed tolvane.exe"
-grep -qiF 'Tolvane\\tolvane.exe,0"' <<< "$(registry 'HKCR\Tolvane.Job\DefaultIcon')" ||
-  fail "the .tolvane type has not the program's icon"
-
 if [ -n "$exe" ]; then
   "$here/check_windows_window.sh" "$exe" "$prefix" || fail "the installed tolvane.exe did not pass the window check"
 fi
@@ -238,12 +224,9 @@ if [ -n "$exe" ] && [ -e "$(dirname "$exe")" ]; then
   fail "the uninstall left the folder $(dirname "$exe")"
 fi
 not_registered "$product"
-for key in 'HKCR\.tolvane' 'HKCR\Tolvane.Job'; do
-  ! registry "$key" > /dev/null || fail "the uninstall left the .tolvane association ($key)"
-done
 [ ! -e "$prefix/drive_c/windows/Installer/$product" ] || fail "the uninstall left the product's icon in C:\\windows\\Installer\\$product"
 [ "$(registry "$user_key")" = "$user_settings" ] || fail "the uninstall changed the user's settings under $user_key"
-echo "uninstalled: no installed file or association left, the user's settings kept"
+echo "uninstalled: no installed file left, the user's settings kept"
 
 [ "$failed" = 0 ] && echo "the installer installs, upgrades, starts and uninstalls Tolvane under wine"
 exit $failed

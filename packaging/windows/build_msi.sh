@@ -23,8 +23,6 @@ name='Tolvane 印刷估价计算器'
 shortcut="TOLVANE|$name"
 description='印刷开版、纸张单价、书脊厚度'
 downgrade='已安装更新版本的 Tolvane，无需安装这个较旧的版本。'
-# The type of a .tolvane file, as Explorer names it.
-job_type='Tolvane 作业'
 
 for tool in wixl msibuild msiinfo; do
   command -v "$tool" > /dev/null || { echo "$tool is missing (Debian packages wixl, msitools)" >&2; exit 1; }
@@ -48,10 +46,6 @@ sql() {
 }
 sql "UPDATE \`Property\` SET \`Value\` = '$name' WHERE \`Property\` = 'ProductName'"
 sql "UPDATE \`Shortcut\` SET \`Name\` = '$shortcut', \`Description\` = '$description' WHERE \`Shortcut\` = 'StartMenu'"
-# wixl writes HKMU as root 4, which Windows Installer does not know; -1
-# is the user's hive per user and the machine's per machine.
-sql "UPDATE \`Registry\` SET \`Root\` = -1 WHERE \`Component_\` = 'Program'"
-sql "UPDATE \`Registry\` SET \`Value\` = '$job_type' WHERE \`Registry\` = 'JobTypeName'"
 sql "UPDATE \`LaunchCondition\` SET \`Description\` = '$downgrade' WHERE \`Condition\` = 'NOT WIX_DOWNGRADE_DETECTED'"
 
 # The names as msiexec will read them.
@@ -65,7 +59,5 @@ expect Property $'ProductName\t'"$name"
 expect Property $'ProductVersion\t'"$version"
 expect Shortcut "$(printf 'StartMenu\tProgramMenuFolder\t%s\tProgram\t[#tolvane.exe]\t\t%s\t\ttolvane.ico\t\t\tINSTALLDIR\t\t\t\t' \
   "$shortcut" "$description")"
-expect Registry $'JobTypeName\t-1\tSoftware\\Classes\\Tolvane.Job\t\t'"$job_type"$'\tProgram'
-expect Registry "$(printf 'JobOpenCommand\t-1\tSoftware\\Classes\\Tolvane.Job\\shell\\open\\command\t\t"[INSTALLDIR]tolvane.exe" "%%1"\tProgram')"
 expect LaunchCondition $'NOT WIX_DOWNGRADE_DETECTED\t'"$downgrade"
 mv "$part" "$msi"
