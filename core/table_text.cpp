@@ -67,6 +67,35 @@ std::string TabSeparatedText(const TextTable& table) {
     return text;
 }
 
+TextTable ReadTabSeparatedText(const std::string& text) {
+    TextTable table;
+    std::size_t line = 0;
+    while (line < text.size()) {
+        std::size_t end = text.find('\n', line);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::vector<std::string> row;
+        std::size_t cell = line;
+        for (;;) {
+            const std::size_t tab = text.find('\t', cell);
+            if (tab == std::string::npos || tab >= end) {
+                row.push_back(text.substr(cell, end - cell));
+                break;
+            }
+            row.push_back(text.substr(cell, tab - cell));
+            cell = tab + 1;
+        }
+        // A row of no cells was written as an empty line.
+        if (row.size() == 1 && row[0].empty()) {
+            row.clear();
+        }
+        table.push_back(std::move(row));
+        line = end + 1;
+    }
+    return table;
+}
+
 std::string CsvText(const TextTable& table) {
     std::string text = "\xEF\xBB\xBF";
     for (const auto& row : table) {

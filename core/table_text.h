@@ -14,6 +14,10 @@ using TextTable = std::vector<std::vector<std::string>>;
 // line breaks inside a cell become spaces.
 std::string TabSeparatedText(const TextTable& table);
 
+// The table such text was written from: a row per line, cells split at
+// tabs; a last line without its "\n" is a row too. Raises nothing.
+TextTable ReadTabSeparatedText(const std::string& text);
+
 // UTF-8 with a byte-order mark (which Excel needs to read Chinese), cells
 // quoted where they hold a comma, a quote or a line break, lines ending in
 // "\r\n".

@@ -27,3 +27,16 @@ TEST(TableTextTest, EachFormatKeepsTheCellsApart) {
     EXPECT_NE(html.find("<td x:num>-3</td>"), std::string::npos);
     EXPECT_EQ(HtmlTable({{"1194×889", "97.53%", "1.2.3", "-"}}).find("x:num"), std::string::npos);
 }
+
+// What the quote register keeps as tab-separated text reads back as the
+// table it was, empty cells, empty rows and a missing last line end included.
+TEST(TableTextTest, TabSeparatedTextReadsBackAsItsTable) {
+    const TextTable flat{{"纸张", "", "每件（元）"}, {}, {"大度", "0.0757"}, {""}, {"x"}};
+    TextTable expected = flat;
+    expected[3].clear(); // one empty cell and no cell write the same line
+    EXPECT_EQ(ReadTabSeparatedText(TabSeparatedText(flat)), expected);
+    EXPECT_EQ(ReadTabSeparatedText(TabSeparatedText(Sample))[3],
+              (std::vector<std::string>{"two lines", "-3"}));
+    EXPECT_EQ(ReadTabSeparatedText("a\tb"), (TextTable{{"a", "b"}}));
+    EXPECT_TRUE(ReadTabSeparatedText("").empty());
+}
