@@ -149,9 +149,10 @@ class SheetComparisonTest : public QObject {
         auto* menu = form.findChild<QMenu*>(QStringLiteral("PreviewMenu"));
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(menu->actions().value(0)->text(), QStringLiteral("选纸比较…"));
-        // 书刊报价 beside it, then the cutting sheet's entries.
+        // 书刊报价 and 报价记录 beside it, then the cutting sheet's entries.
         QCOMPARE(menu->actions().value(1)->text(), QStringLiteral("书刊报价…"));
-        QVERIFY(menu->actions().value(2)->isSeparator());
+        QCOMPARE(menu->actions().value(2)->text(), QStringLiteral("报价记录…"));
+        QVERIFY(menu->actions().value(3)->isSeparator());
         QTest::mouseClick(menu, Qt::LeftButton, {},
                           menu->actionGeometry(menu->actions().value(0)).center());
         SheetComparisonWindow* comparison = sheetComparison(&form);
@@ -990,12 +991,20 @@ class SheetComparisonTest : public QObject {
         QCOMPARE(quote->table()->item(2, 1)->text(), unit);
         QCOMPARE(quote->table()->item(2, 2)->text(), amount);
 
-        QuoteWindow::setQuoteNumberSource(
-            [](const QuoteWindow&) { return QStringLiteral("BJ2026121801"); });
+        // A register that gives one number and keeps nothing.
+        struct OneNumber : QuoteWindow::Keeper {
+            QString issueNumber(const QuoteSettings&, QWidget*, QString*) override {
+                return QStringLiteral("BJ2026121801");
+            }
+            bool keep(const QuoteRecord&, QString*) override { return true; }
+            void showRegister(QWidget*) override {}
+            ~OneNumber() override { QuoteWindow::setKeeper(nullptr); }
+        } register_;
+        QuoteWindow::setKeeper(&register_);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("customer.pdf"));
         quote->savePdfTo(path);
-        QuoteWindow::setQuoteNumberSource({});
+        QuoteWindow::setKeeper(nullptr);
         const QString read = poppler::pdfText(path);
         const QDate today = QDate::currentDate();
         for (const QString& expected :

@@ -8,9 +8,12 @@
 #include "sheet_comparison_window.h"
 
 #include <QCheckBox>
+#include <QTableWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace tolvane {
 
@@ -70,6 +73,7 @@ QJsonObject BookWindow::jobDocument() const {
     writePrices(document, sheetComparison(FForm)->prices());
     if (const QLineEdit* breaks = quoteBreaks(quote())) {
         document.insert(QLatin1String(QuantityBreaksKey), breaks->text());
+        document.insert(QLatin1String(QuotedSheetKey), pressSheetKey(FQuoteSheet));
     }
     return document;
 }
@@ -81,14 +85,27 @@ JobRestore BookWindow::restoreJob(const QJsonObject& document) {
     readFormFields(reader, FForm, formFields());
     readFields(reader, jobFields());
     readPrices(reader, sheetComparison(FForm)->prices());
-    if (document.contains(QLatin1String(QuantityBreaksKey))) {
-        const std::optional<QString> breaks = reader.text(QuantityBreaksKey);
-        if (QLineEdit* field = quoteBreaks(quote()); breaks && field != nullptr) {
-            field->setText(*breaks);
-        }
-    }
+    // The quote comes back on its sheet, with its breaks.
+    const std::optional<QString> quoted = reader.optionalText(QuotedSheetKey);
+    const std::optional<QString> breaks = reader.optionalText(QuantityBreaksKey);
     reader.finish();
     recompute();
+    if (quoted) {
+        const auto& plans = FEstimate ? FEstimate->Plans : std::vector<BookPlan>{};
+        const auto at = std::find_if(plans.begin(), plans.end(), [&quoted](const BookPlan& plan) {
+            return pressSheetKey(plan.Sheet) == *quoted;
+        });
+        if (at != plans.end()) {
+            FTable->selectRow(int(at - plans.begin()));
+            makeQuote();
+        } else {
+            restore.Wrong << QStringLiteral("%1（报价单的上机纸已排不下这本书）")
+                                 .arg(QLatin1String(QuotedSheetKey));
+        }
+    }
+    if (QLineEdit* field = quoteBreaks(quote()); breaks && field != nullptr) {
+        field->setText(*breaks);
+    }
     return restore;
 }
 

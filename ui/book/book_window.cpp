@@ -564,7 +564,9 @@ void BookWindow::makeQuote() {
         window = new QuoteWindow(this);
         window->setObjectName(QStringLiteral("BookQuote"));
         window->setWindowTitle(QStringLiteral("书刊报价单 - Tolvane"));
+        window->setJobDocument(BookJobKind, [this] { return jobDocument(); });
     }
+    window->forgetEarlier();
     updateQuote();
     window->show();
     window->raise();

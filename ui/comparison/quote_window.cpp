@@ -1,5 +1,7 @@
 #include "quote_window.h"
 
+#include "quote_window_internal.h"
+
 #include "message_boxes.h"
 #include "sheet_dialogs.h"
 #include "window_parts.h"
@@ -12,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -19,6 +22,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QUrl>
@@ -26,20 +30,13 @@
 
 namespace tolvane {
 
+using namespace quote_window_detail;
+
 namespace {
 
-// 数量 to 单价; the sheet, the press and a cheaper sheet follow.
-constexpr std::size_t FigureColumns = 9;
-
-// The margin and the price between the cost's figures and the sheet's names.
-const std::vector<std::string> MarginColumns{"加价（元）", "报价单价（元）", "报价金额（元）"};
 const QString LogoUrl = QStringLiteral("tolvane-logo.png");
 const QString Unnumbered = QStringLiteral("（待编号）");
 
-QuoteWindow::QuoteNumberSource& numberSource() {
-    static QuoteWindow::QuoteNumberSource source;
-    return source;
-}
 
 // The cost sheet goes across A4, its figures and margin need the width;
 // the customer's quote stands upright.
@@ -102,6 +99,9 @@ QuoteWindow::QuoteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* printButton = namedButton(this, "PrintQuote", QStringLiteral("打印…"));
     auto* closeButton = namedButton(this, "CloseQuote", QStringLiteral("关闭"));
     auto* settingsButton = namedButton(this, "QuoteSettingsButton", QStringLiteral("报价设置…"));
+    auto* registerButton = namedButton(this, "ShowQuoteRegister", QStringLiteral("报价记录…"));
+    registerButton->setToolTip(QStringLiteral("给出过的报价：查找、打开、另存为新报价"));
+    registerButton->setEnabled(keeper() != nullptr);
     auto* breaks = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("数量档："), this);
     label->setBuddy(FBreaks);
@@ -120,6 +120,7 @@ QuoteWindow::QuoteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         actions->addWidget(b);
     }
     actions->addWidget(settingsButton);
+    actions->addWidget(registerButton);
     actions->addStretch(1);
     actions->addWidget(closeButton);
     auto* page = new QVBoxLayout(this);
@@ -142,16 +143,19 @@ QuoteWindow::QuoteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(settingsButton, &QPushButton::clicked, this,
             [this] { deliverEvent(this, [this] { openSettings(); }); });
+    connect(registerButton, &QPushButton::clicked, this, [this] {
+        deliverEvent(this, [this] {
+            if (keeper() != nullptr) {
+                keeper()->showRegister(this);
+            }
+        });
+    });
     connect(FDocument, &QComboBox::currentIndexChanged, this,
             [this] { deliverEvent(this, [this] { render(); }); });
     for (QLineEdit* edit : {FCustomer, FContact, FJobTitle}) {
         connect(edit, &QLineEdit::textChanged, this,
                 [this] { deliverEvent(this, [this] { render(); }); });
     }
-}
-
-void QuoteWindow::setQuoteNumberSource(QuoteNumberSource source) {
-    numberSource() = std::move(source);
 }
 
 void QuoteWindow::setDocument(Document document) {
@@ -189,7 +193,6 @@ void QuoteWindow::setJob(const ComparisonJob& job, const PressSheet& sheet,
     FJobLines = jobLines;
     FProblem = problem;
     FDate = QDate::currentDate();
-    FNumber.clear();
     refill();
 }
 
@@ -198,7 +201,6 @@ void QuoteWindow::setSource(const Source& source, const TextTable& jobLines) {
     FJobLines = jobLines;
     FProblem.clear();
     FDate = QDate::currentDate();
-    FNumber.clear();
     refill();
 }
 
@@ -246,8 +248,8 @@ void QuoteWindow::refill() {
     render();
 }
 
-std::vector<std::string> QuoteWindow::shownHeader() const {
-    if (document() == Document::CustomerQuote) {
+std::vector<std::string> QuoteWindow::shownHeader(Document document) const {
+    if (document == Document::CustomerQuote) {
         std::vector<std::string> captions = CustomerQuoteHeader();
         captions[0] = FSource && FSource->Unit == QStringLiteral("册") ? "印数" : "数量";
         return captions;
@@ -258,14 +260,14 @@ std::vector<std::string> QuoteWindow::shownHeader() const {
     return captions;
 }
 
-std::size_t QuoteWindow::shownFigures() const {
-    return document() == Document::CustomerQuote ? CustomerQuoteHeader().size()
+std::size_t QuoteWindow::shownFigures(Document document) const {
+    return document == Document::CustomerQuote ? CustomerQuoteHeader().size()
                                                  : figureColumns() + MarginColumns.size();
 }
 
-std::vector<std::vector<std::string>> QuoteWindow::shownLines() const {
+std::vector<std::vector<std::string>> QuoteWindow::shownLines(Document document) const {
     std::vector<std::vector<std::string>> lines;
-    const bool customer = document() == Document::CustomerQuote;
+    const bool customer = document == Document::CustomerQuote;
     for (std::size_t r = 0; r < FLines.size(); ++r) {
         const std::optional<PricedLine>& priced = FPriced[r];
         if (customer) {
@@ -291,7 +293,10 @@ QString QuoteWindow::title() const {
 
 std::vector<std::pair<QString, QString>> QuoteWindow::headingLines() const {
     std::vector<std::pair<QString, QString>> lines;
-    const QString date = FDate.toString(QStringLiteral("yyyy-MM-dd"));
+    // A numbered quote is dated as it was given, an earlier one too.
+    const QString given = number();
+    const QDate day = given.isEmpty() ? FDate : numberCreated().date();
+    const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
     const auto add = [&lines](const QString& name, const QString& value) {
         if (!value.trimmed().isEmpty()) {
             lines.emplace_back(name, value.trimmed());
@@ -303,10 +308,10 @@ std::vector<std::pair<QString, QString>> QuoteWindow::headingLines() const {
         add(QStringLiteral("电话"), FSettings.Telephone);
         add(QStringLiteral("客户"), FCustomer->text());
         add(QStringLiteral("联系人"), FContact->text());
-        add(QStringLiteral("报价单号"), FNumber.isEmpty() ? Unnumbered : FNumber);
+        add(QStringLiteral("报价单号"), given.isEmpty() ? Unnumbered : given);
         add(QStringLiteral("日期"), date);
         add(QStringLiteral("有效期至"),
-            FDate.addDays(FSettings.ValidDays).toString(QStringLiteral("yyyy-MM-dd")));
+            day.addDays(FSettings.ValidDays).toString(QStringLiteral("yyyy-MM-dd")));
         add(QStringLiteral("品名"), FJobTitle->text());
         add(QStringLiteral("规格"), FDescription);
         return lines;
@@ -324,6 +329,7 @@ std::vector<std::pair<QString, QString>> QuoteWindow::headingLines() const {
     }
     add(QStringLiteral("客户"), FCustomer->text());
     add(QStringLiteral("品名"), FJobTitle->text());
+    add(QStringLiteral("报价单号"), given);
     lines.emplace_back(QStringLiteral("加价"), QString::fromStdString(MarginText(FSettings.Terms)));
     lines.emplace_back(QStringLiteral("日期"), date);
     return lines;
@@ -346,8 +352,21 @@ std::vector<std::pair<QString, QString>> QuoteWindow::footLines() const {
 }
 
 void QuoteWindow::render() {
-    const std::vector<std::string> captions = shownHeader();
-    const std::vector<std::vector<std::string>> lines = shownLines();
+    std::vector<std::string> captions = shownHeader();
+    std::vector<std::vector<std::string>> lines = shownLines();
+    // The earlier quote's own figures beside today's, on screen only: what
+    // goes out is today's quote alone.
+    const std::size_t figuresEnd = shownFigures();
+    if (FEarlier) {
+        const std::vector<std::string> earlier{"原单价（元）", "原金额（元）"};
+        captions.insert(captions.begin() + std::ptrdiff_t(figuresEnd), earlier.begin(),
+                        earlier.end());
+        for (auto& line : lines) {
+            const auto [unit, amount] = earlierFigures(line.empty() ? std::string() : line[0]);
+            line.resize(std::max(line.size(), figuresEnd));
+            line.insert(line.begin() + std::ptrdiff_t(figuresEnd), {unit, amount});
+        }
+    }
     FTable->setColumnCount(int(captions.size()));
     QStringList captionTexts;
     for (const std::string& caption : captions) {
@@ -356,15 +375,31 @@ void QuoteWindow::render() {
     FTable->setHorizontalHeaderLabels(captionTexts);
     const bool unpriced = std::any_of(FPriced.begin(), FPriced.end(),
                                       [](const auto& priced) { return !priced.has_value(); });
-    FStatus->setText(!FBreaksRead
+    QString status = !FBreaksRead
                          ? QStringLiteral("数量档无法读取：须为 1 到 1,000,000,000 的整数，"
                                           "最多六个，用逗号、顿号或空格分开。")
                      : !FProblem.isEmpty() ? FProblem + QStringLiteral("：其他、合计、单价待更正。")
                      : unpriced && document() == Document::CustomerQuote
                          ? QStringLiteral("有数量算不出价格，报价单上写作“—”。")
-                         : QString());
+                         : QString();
+    const bool note = status.isEmpty() && FEarlier;
+    if (note) {
+        const QString earlier = QString::fromStdString(FEarlier->number);
+        status = number() == earlier
+                     ? QStringLiteral("报价单 %1 按今天的价格重算，与原报价相同，仍用原报价单号。")
+                           .arg(earlier)
+                 : number().isEmpty()
+                     ? QStringLiteral("报价单 %1 按今天的价格重算，原单价、原金额列在右边；"
+                                      "与原报价不同，给出时另编新号。")
+                           .arg(earlier)
+                     : QStringLiteral("按今天的价格重算的新报价，由报价单 %1 而来；"
+                                      "原单价、原金额列在右边。")
+                           .arg(earlier);
+    }
+    FStatus->setStyleSheet(note ? QString() : QStringLiteral("color: #b00000;"));
+    FStatus->setText(status);
     FTable->setRowCount(int(lines.size()));
-    const int figures = int(shownFigures());
+    const int figures = int(figuresEnd + (FEarlier ? 2 : 0));
     for (int r = 0; r < int(lines.size()); ++r) {
         for (int c = 0; c < int(lines[std::size_t(r)].size()); ++c) {
             auto* cell =
@@ -393,20 +428,13 @@ bool QuoteWindow::refuse(const QString& what) {
     if (FBreaksRead && FProblem.isEmpty() && !unpriced) {
         return false;
     }
+    FStatus->setStyleSheet(QStringLiteral("color: #b00000;"));
     FStatus->setText(QStringLiteral("未%1：%2")
                          .arg(what, !FBreaksRead ? QStringLiteral("数量档无法读取，请先改正。")
                                     : !FProblem.isEmpty()
                                         ? FProblem + QStringLiteral("，其他、合计、单价待更正。")
                                         : QStringLiteral("有数量算不出价格，请先改正。")));
     return true;
-}
-
-void QuoteWindow::takeNumber() {
-    if (document() != Document::CustomerQuote || !FNumber.isEmpty() || !numberSource()) {
-        return;
-    }
-    FNumber = numberSource()(*this).trimmed();
-    render();
 }
 
 TextTable QuoteWindow::quoteTable() const {
@@ -441,6 +469,7 @@ void QuoteWindow::copy() {
     data->setHtml(html());
     data->setText(QString::fromStdString(TabSeparatedText(quoteTable())));
     QApplication::clipboard()->setMimeData(data);
+    keepQuote();
 }
 
 void QuoteWindow::savePdf() {
@@ -544,7 +573,9 @@ void QuoteWindow::savePdfTo(const QString& path) {
     if (printer.printerState() == QPrinter::Error) {
         messageBoxes().showError(this, QStringLiteral("存为 PDF"),
                                  QStringLiteral("无法写入 %1").arg(path));
+        return;
     }
+    keepQuote();
 }
 
 void QuoteWindow::print() {
@@ -570,6 +601,7 @@ void QuoteWindow::print() {
         takeNumber();
         printHtml(printedHtml(), printer, !customer,
                   customer ? FSettings.Logo : QByteArray());
+        keepQuote();
     }
 }
 

@@ -8,10 +8,13 @@
 // a spreadsheet.
 
 #include "quote.h"
+#include "quote_register.h"
 #include "quote_settings.h"
 #include "table_text.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QJsonObject>
 
 #include <QWidget>
 
@@ -25,6 +28,19 @@ class QPushButton;
 class QTableWidget;
 
 namespace tolvane {
+
+// A press sheet as one text, to find its row again: kind, size, parts and grain.
+inline QString pressSheetKey(const PressSheet& s) {
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(QString::fromStdString(s.Kind))
+        .arg(s.Length)
+        .arg(s.Width)
+        .arg(s.Parts)
+        .arg(int(s.SheetGrain));
+}
+
+// Where a job document names the sheet its open quote is for.
+inline const char* const QuotedSheetKey = "quotedSheet";
 
 class QuoteWindow : public QWidget {
     Q_OBJECT
@@ -58,12 +74,39 @@ class QuoteWindow : public QWidget {
     // (210×285)，157 克铜版纸，4/4 色，覆哑膜".
     void setDescription(const QString& description);
 
-    // The quote register's hook: called when a customer's quote is first
-    // printed, saved or copied, it gives the quote's number (报价单号), or
-    // an empty text to leave it "（待编号）". Unset, every quote waits for
-    // its number. The number is kept until the job changes.
-    using QuoteNumberSource = std::function<QString(const QuoteWindow&)>;
-    static void setQuoteNumberSource(QuoteNumberSource source);
+    // What the quote register does for every quote window; the application
+    // installs one. Unset, quotes go out as "（待编号）" and are not kept.
+    class Keeper {
+      public:
+        virtual ~Keeper() = default;
+        // A new number (报价单号) for a quote going out now, by the shop's
+        // numbering; empty, with the reason in *problem, when there is none.
+        virtual QString issueNumber(const QuoteSettings& settings, QWidget* parent,
+                                    QString* problem) = 0;
+        // Keeps the quote as it went out, in place of an earlier one of its
+        // number; false, with the reason in *problem, when it was not kept.
+        virtual bool keep(const QuoteRecord& record, QString* problem) = 0;
+        // Brings the register's window (报价记录) forward.
+        virtual void showRegister(QWidget* from) = 0;
+    };
+    static void setKeeper(Keeper* keeper);
+    static Keeper* installedKeeper();
+
+    // The job the quote is made from, as its owner writes it ("sheet" or
+    // "book"): what the register keeps beside the figures.
+    void setJobDocument(const QString& kind, std::function<QJsonObject()> document);
+    // The quote as it was given earlier: its customer, contact and title
+    // come back, and its own 单价 and 金额 are shown beside today's. The
+    // quote keeps that number while its figures are the ones then given;
+    // otherwise it goes out under a new number, as made again from it.
+    void showEarlier(const QuoteRecord& record);
+    // A quote begun anew: no earlier one beside it.
+    void forgetEarlier();
+    // Gives the quote as it stands a new number now, made again from the
+    // earlier one shown, and keeps it; false when the register could not.
+    bool requote();
+    // The number the quote goes out under; empty while "（待编号）".
+    QString number() const;
 
     enum class Document { CostSheet, CustomerQuote };
     void setDocument(Document document);
@@ -90,16 +133,36 @@ class QuoteWindow : public QWidget {
     // Shows FLines as the chosen document, without working them out again.
     void render();
     // The chosen document's columns, how many lead as figures, and lines.
-    std::vector<std::string> shownHeader() const;
-    std::size_t shownFigures() const;
-    std::vector<std::vector<std::string>> shownLines() const;
+    std::vector<std::string> shownHeader() const { return shownHeader(document()); }
+    std::size_t shownFigures() const { return shownFigures(document()); }
+    std::vector<std::vector<std::string>> shownLines() const { return shownLines(document()); }
+    std::vector<std::string> shownHeader(Document document) const;
+    std::size_t shownFigures(Document document) const;
+    std::vector<std::vector<std::string>> shownLines(Document document) const;
     // The heading's lines (name, value) and, for the customer, the terms
     // under the table.
     std::vector<std::pair<QString, QString>> headingLines() const;
     std::vector<std::pair<QString, QString>> footLines() const;
     QString title() const;
-    // Asks the register for a number once, as the customer's quote goes out.
-    void takeNumber();
+    // As a document goes out: the number it goes under, asked of the
+    // register when the figures have none yet; then, once it is out, the
+    // quote kept under it.
+    // A fresh number is asked for even where the quote has one.
+    void takeNumber(bool fresh = false);
+    void keepQuote();
+    // What a number stands for: the job's lines, the description and every
+    // figure of both documents. The customer's name is not in it, so a
+    // corrected name keeps the number.
+    std::vector<std::vector<std::string>> numberedContent() const;
+    // When the number the quote goes out under was first given.
+    QDateTime numberCreated() const;
+    // What the register keeps of the figures: the cost sheet's columns and
+    // lines, an empty line, the job's lines and its description. An
+    // earlier quote is the same quote while these are the same.
+    std::string recordLines() const;
+    QuoteRecord record() const;
+    // 单价 and 金额 of the earlier quote at `quantity`, empty where it had none.
+    std::pair<std::string, std::string> earlierFigures(const std::string& quantity) const;
     TextTable quoteTable() const;
     // Says in the status line why the quote is not given out; true when it
     // is refused.
@@ -120,6 +183,13 @@ class QuoteWindow : public QWidget {
     QuoteSettings FSettings;
     QString FDescription;
     QString FNumber; // from the register; empty until it gives one
+    // What FNumber was given for, and when: the number holds only while
+    // numberedContent() is this.
+    std::vector<std::vector<std::string>> FNumberContent;
+    QDateTime FNumberCreated;
+    QString FJobKind;
+    std::function<QJsonObject()> FJobDocument;
+    std::optional<QuoteRecord> FEarlier;
     // Per line of FLines: the price by the shop's terms, none where the
     // cost cannot be priced.
     std::vector<std::optional<PricedLine>> FPriced;

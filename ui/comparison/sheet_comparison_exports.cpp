@@ -162,7 +162,9 @@ void SheetComparisonWindow::makeQuote() {
     QuoteWindow* open = quote();
     if (open == nullptr) {
         open = new QuoteWindow(this);
+        open->setJobDocument(SheetJobKind, [this] { return jobDocument(); });
     }
+    open->forgetEarlier();
     open->setDescription(jobDescription());
     open->setJob(*FJob, FRows[std::size_t(row)].Sheet, sheetsToCompare(), jobLines());
     open->show();

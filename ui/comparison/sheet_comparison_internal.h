@@ -3,6 +3,7 @@
 // What the parts of the comparison window (sheet_comparison_*.cpp) share,
 // and no one else.
 
+#include "quote_window.h"
 #include "sheet_comparison.h"
 
 #include <QComboBox>
@@ -29,12 +30,7 @@ inline Grain grainOf(const QComboBox* choice) {
 
 // A row's sheet, to find it again after the rows are worked out anew.
 inline QString sheetKey(const PressSheet& s) {
-    return QStringLiteral("%1|%2|%3|%4|%5")
-        .arg(QString::fromStdString(s.Kind))
-        .arg(s.Length)
-        .arg(s.Width)
-        .arg(s.Parts)
-        .arg(int(s.SheetGrain));
+    return pressSheetKey(s);
 }
 
 } // namespace tolvane::sheet_comparison_detail

@@ -1,6 +1,7 @@
 #include "sheet_comparison_window.h"
 
 #include "UntCal.h"
+#include "comparison_table.h"
 #include "job_document.h"
 #include "job_files.h"
 #include "print_prices_editor.h"
@@ -78,6 +79,7 @@ QJsonObject SheetComparisonWindow::jobDocument() const {
         if (const auto* breaks = open->findChild<QLineEdit*>(QStringLiteral("QuantityBreaks"))) {
             document.insert(QLatin1String(QuantityBreaksKey), breaks->text());
         }
+        document.insert(QLatin1String(QuotedSheetKey), sheetKey(open->sheet()));
     }
     return document;
 }
@@ -97,19 +99,30 @@ JobRestore SheetComparisonWindow::restoreJob(const QJsonObject& document) {
         throw;
     }
     FRestoring = false;
-    // The quote's breaks only where a quote is open to take them; a job
-    // saved without one has none.
-    if (document.contains(QLatin1String(QuantityBreaksKey))) {
-        const std::optional<QString> breaks = reader.text(QuantityBreaksKey);
-        QLineEdit* field = quote() != nullptr
-                               ? quote()->findChild<QLineEdit*>(QStringLiteral("QuantityBreaks"))
-                               : nullptr;
-        if (breaks && field != nullptr) {
-            field->setText(*breaks);
-        }
-    }
+    // The quote comes back on its sheet, with its breaks; a job saved
+    // without a quote has neither.
+    const std::optional<QString> quoted = reader.optionalText(QuotedSheetKey);
+    const std::optional<QString> breaks = reader.optionalText(QuantityBreaksKey);
     reader.finish();
     recompute();
+    if (quoted) {
+        const auto at = std::find_if(FRows.begin(), FRows.end(), [&quoted](const ComparisonRow& r) {
+            return sheetKey(r.Sheet) == *quoted;
+        });
+        if (at != FRows.end() && at->Fits()) {
+            FTable->selectRow(int(at - FRows.begin()));
+            makeQuote();
+        } else {
+            restore.Wrong << QStringLiteral("%1（报价单的上机纸已不在比较之列）")
+                                 .arg(QLatin1String(QuotedSheetKey));
+        }
+    }
+    QLineEdit* field = quote() != nullptr
+                           ? quote()->findChild<QLineEdit*>(QStringLiteral("QuantityBreaks"))
+                           : nullptr;
+    if (breaks && field != nullptr) {
+        field->setText(*breaks);
+    }
     return restore;
 }
 

@@ -77,6 +77,14 @@ void JobReader::wrong(const char* key, const QString& expected) {
     FRestore.Wrong << QStringLiteral("%1（%2）").arg(QLatin1String(key), expected);
 }
 
+std::optional<QString> JobReader::optionalText(const char* key) {
+    if (!FDocument.contains(QLatin1String(key))) {
+        FAsked << QLatin1String(key);
+        return std::nullopt;
+    }
+    return text(key);
+}
+
 std::optional<QString> JobReader::text(const char* key) {
     const std::optional<QJsonValue> v = value(key);
     if (!v) {

@@ -61,6 +61,9 @@ class JobReader {
     void wrong(const char* key, const QString& expected);
     // Text as typed: a string, or a number as it reads.
     std::optional<QString> text(const char* key);
+    // The same for a key a document may well lack (an open quote's): not
+    // named as missing when it is not there.
+    std::optional<QString> optionalText(const char* key);
     std::optional<QJsonArray> array(const char* key);
     void finish();
 

@@ -75,32 +75,42 @@ bool saveJobFile(QWidget* parent, const QJsonObject& document, const QString& pa
 }
 
 bool openJobFile(TFrmCal* form, const QString& path, QWidget* parent) {
-    const QString shown = QDir::toNativeSeparators(path);
     QString problem;
     const std::optional<QJsonObject> document = readJobFile(path, &problem);
-    const QString kind = document ? document->value(QStringLiteral("kind")).toString() : QString();
-    if (document && kind != SheetJobKind && kind != BookJobKind) {
-        problem = QStringLiteral("作业类型“%1”无法识别，应为 sheet（选纸比较）或 book（书刊报价）")
-                      .arg(document->value(QStringLiteral("kind")).toVariant().toString());
-    }
-    if (!problem.isEmpty()) {
+    if (!document) {
         messageBoxes().showError(parent, OpenCaption,
-                                 QStringLiteral("无法打开作业 %1：%2。").arg(shown, problem));
+                                 QStringLiteral("无法打开作业 %1：%2。")
+                                     .arg(QDir::toNativeSeparators(path), problem));
         return false;
     }
+    return openJobDocument(form, *document, QDir::toNativeSeparators(path), parent) != nullptr;
+}
+
+QWidget* openJobDocument(TFrmCal* form, const QJsonObject& document, const QString& source,
+                         QWidget* parent) {
+    const QString kind = document.value(QStringLiteral("kind")).toString();
+    if (kind != SheetJobKind && kind != BookJobKind) {
+        messageBoxes().showError(
+            parent, OpenCaption,
+            QStringLiteral("无法打开作业 %1：作业类型“%2”无法识别，应为 sheet（选纸比较）或 "
+                           "book（书刊报价）。")
+                .arg(source, document.value(QStringLiteral("kind")).toVariant().toString()));
+        return nullptr;
+    }
     JobRestore restore;
+    QWidget* opened = nullptr;
     if (kind == SheetJobKind) {
         SheetComparisonWindow* window = sheetComparison(form);
         window->open();
-        restore = window->restoreJob(*document);
+        restore = window->restoreJob(document);
+        opened = window;
     } else {
         BookWindow* window = bookWindow(form);
         window->open();
-        restore = window->restoreJob(*document);
+        restore = window->restoreJob(document);
+        opened = window;
     }
-    restore.Newer = document->value(QStringLiteral("version")).toInt() > JobVersion;
-    QWidget* const opened = kind == SheetJobKind ? static_cast<QWidget*>(sheetComparison(form))
-                                                 : static_cast<QWidget*>(bookWindow(form));
+    restore.Newer = document.value(QStringLiteral("version")).toInt() > JobVersion;
     if (restore.Newer) {
         messageBoxes().showError(opened, OpenCaption,
                                  QStringLiteral("此文件由较新版本保存，部分内容未能读取：%1。")
@@ -110,9 +120,9 @@ bool openJobFile(TFrmCal* form, const QString& path, QWidget* parent) {
     } else if (!restore.complete()) {
         messageBoxes().showError(opened, OpenCaption,
                                  QStringLiteral("作业 %1 已打开，部分内容未能读取：%2。")
-                                     .arg(QFileInfo(path).fileName(), restore.problems()));
+                                     .arg(QFileInfo(source).fileName(), restore.problems()));
     }
-    return true;
+    return opened;
 }
 
 void openJobArguments(TFrmCal* form, const QStringList& arguments) {

@@ -35,6 +35,12 @@ bool saveJobFile(QWidget* parent, const QJsonObject& document, const QString& pa
 // Returns whether the job was opened.
 bool openJobFile(TFrmCal* form, const QString& path, QWidget* parent);
 
+// Opens a job document in its window as openJobFile does; `source` names
+// it in the messages (a file's name, a quote's number). Returns the window
+// the job went into, or nullptr when it was refused.
+QWidget* openJobDocument(TFrmCal* form, const QJsonObject& document, const QString& source,
+                         QWidget* parent);
+
 // The program's arguments after its own name: a job file given there (a
 // double-click on a .tolvane file) opens in its window over the form; one
 // that cannot be read says why, and the program runs on.
