@@ -5,6 +5,7 @@
 #include "job_files.h"
 #include "numeric.h"
 #include "platform_services.h"
+#include "quote_register_access.h"
 #include "sheet_comparison_window.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     tolvane::TFrmCal form;
     tolvane::attachSheetComparison(&form);
     tolvane::attachBookWindow(&form);
+    tolvane::attachQuoteRegister(&form);
     form.ShowCentred();
     // A job file given to the program (a double-click on a .tolvane file)
     // opens once the form is up, so that the job's window comes on top.

@@ -1192,7 +1192,8 @@ class CuttingSheetTest : public QObject {
             QVERIFY(action->isEnabled());
         }
         QCOMPARE(entries,
-                 (QStringList{QStringLiteral("选纸比较…"), QStringLiteral("书刊报价…"), QString(),
+                 (QStringList{QStringLiteral("选纸比较…"), QStringLiteral("书刊报价…"),
+                              QStringLiteral("报价记录…"), QString(),
                               QStringLiteral("复制排版图"),
                               QStringLiteral("打印排版图…"), QStringLiteral("导出 PDF…"),
                               QStringLiteral("导出刀序 CSV…"), QStringLiteral("导出裁切 JDF…"),

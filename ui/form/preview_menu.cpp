@@ -38,15 +38,22 @@ PreviewMenu::PreviewMenu(TFrmCal* form)
     book->setObjectName(QStringLiteral("BookEstimate"));
     book->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     form->addAction(book);
+    // 报价记录 beside them, for the quotes given; the application opens it.
+    QAction* records = new QAction(QStringLiteral("报价记录…"), FMenu);
+    FMenu->insertAction(FCopy, records);
+    records->setObjectName(QStringLiteral("QuoteRecords"));
+    records->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    form->addAction(records);
     FMenu->insertSeparator(FCopy);
     FCompare->setObjectName(QStringLiteral("CompareSheets"));
     // The entry's key works wherever the focus is on the layout page, and
     // only there; the menu shows it beside the entry.
     FCompare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     form->addAction(FCompare);
-    const auto onLayoutPage = [this, book] {
+    const auto onLayoutPage = [this, book, records] {
         FCompare->setEnabled(FForm->PageControl1->currentWidget() == FForm->TabSheet1);
         book->setEnabled(FCompare->isEnabled());
+        records->setEnabled(FCompare->isEnabled());
     };
     onLayoutPage();
     connect(form->PageControl1, &QTabWidget::currentChanged, this, onLayoutPage);

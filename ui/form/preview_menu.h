@@ -1,7 +1,7 @@
 #pragma once
 
 // The preview's context menu: the sheet comparison window (also Ctrl+K on
-// the layout page), and the cutting sheet of the layout it shows, copied as
+// the layout page), 书刊报价 (Ctrl+B) and 报价记录 (Ctrl+J), and the cutting sheet of the layout it shows, copied as
 // a picture, printed or exported as PDF, its cut program exported as CSV,
 // and its blocks exported as JDF for programmable guillotines, and the lift
 // its program piles by. Opened by a right click on the
