@@ -69,8 +69,8 @@ QuoteRegisterWindow::QuoteRegisterWindow(TFrmCal* form, QuoteRegisterAccess* acc
         return edit;
     };
     FSearch = field("RegisterSearch", QStringLiteral("查找"), QStringLiteral("客户、品名或报价单号"));
-    FFrom = field("RegisterFrom", QStringLiteral("日期从"), QStringLiteral("2026-01-01"));
-    FTo = field("RegisterTo", QStringLiteral("到"), QStringLiteral("2026-12-31"));
+    FFrom = field("RegisterFrom", QStringLiteral("日期从"), QStringLiteral("YYYY-MM-DD"));
+    FTo = field("RegisterTo", QStringLiteral("到"), QStringLiteral("YYYY-MM-DD"));
     FFrom->setToolTip(QStringLiteral("写作 YYYY-MM-DD，空着不限"));
     FTo->setToolTip(FFrom->toolTip());
 
