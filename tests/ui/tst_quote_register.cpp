@@ -282,9 +282,12 @@ class QuoteRegisterTest : public QObject {
         w->pasteOver("RegisterSearch", QStringLiteral("青山"));
         QCOMPARE(records->table()->rowCount(), 1);
         QCOMPARE(records->table()->item(0, 5)->text(), QStringLiteral("书刊报价"));
-        QuoteWindow* quote = records->openSelected();
-        QVERIFY(quote != nullptr);
+        // Enter on the quote opens it, as a double-click does.
+        records->table()->setFocus();
+        QTest::keyClick(records->table(), Qt::Key_Return);
         auto* book = w->find<BookWindow>("BookWindow");
+        QuoteWindow* quote = book->quote();
+        QVERIFY(quote != nullptr && quote->isVisible());
         QVERIFY(book->isVisible());
         QCOMPARE(w->text("Pages"), QStringLiteral("96"));
         QCOMPARE(quote->number(), number);

@@ -133,7 +133,8 @@ QuoteRegisterWindow::QuoteRegisterWindow(TFrmCal* form, QuoteRegisterAccess* acc
     }
     connect(FTable, &QTableWidget::itemSelectionChanged, this,
             [this] { guarded(&QuoteRegisterWindow::showSelected); });
-    connect(FTable, &QTableWidget::cellDoubleClicked, this, [this] {
+    // A double-click or Enter on a quote opens it.
+    connect(FTable, &QTableWidget::activated, this, [this] {
         deliverEvent(this, [this] { openSelected(); });
     });
     connect(FOpen, &QPushButton::clicked, this, [this] {
