@@ -32,7 +32,7 @@ FUZZ_BUILD ?= build-fuzz
 
 .PHONY: all deps fuzz-deps cross-deps windows-deps windows-qt windows-sqlite install-packages configure build \
   test test-sanitize test-cross windows test-windows fuzz bench screenshot screenshot-windows \
-  cutting-sheet comparison-picture book-picture run clean
+  cutting-sheet comparison-picture book-picture register-picture run clean
 
 all: build
 
@@ -170,6 +170,11 @@ comparison-picture: build
 # docs/book.png and docs/book_quote.png: the book window and its quote.
 book-picture: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/tolvane_book_picture docs/book.png docs/book_quote.png
+
+# docs/register.png and docs/register_quote.png: 报价记录 and a quote
+# reopened from it.
+register-picture: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tools/tolvane_register_picture docs/register.png docs/register_quote.png
 
 run: build
 	$(BUILD)/app/tolvane
