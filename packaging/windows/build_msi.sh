@@ -2,7 +2,8 @@
 # Builds the Windows installer: build_msi.sh EXE ICON VERSION MSI.
 # wixl makes the package from tolvane.wxs beside this script; its tables
 # then get the Chinese code page (936, as Windows reads a Simplified Chinese
-# package) and the Chinese names, which wixl 0.101 would drop or crash on.
+# package) and the Chinese names, which wixl 0.101 would drop or crash on,
+# and the registry root that wixl gets wrong.
 # Each name is read back, so a package with a lost name is never written.
 set -uo pipefail
 
@@ -23,6 +24,8 @@ name='Tolvane 印刷估价计算器'
 shortcut="TOLVANE|$name"
 description='印刷开版、纸张单价、书脊厚度'
 downgrade='已安装更新版本的 Tolvane，无需安装这个较旧的版本。'
+# The type of a .tolvane file, as Explorer names it.
+job_type='Tolvane 作业'
 
 for tool in wixl msibuild msiinfo; do
   command -v "$tool" > /dev/null || { echo "$tool is missing (Debian packages wixl, msitools)" >&2; exit 1; }
@@ -46,6 +49,10 @@ sql() {
 }
 sql "UPDATE \`Property\` SET \`Value\` = '$name' WHERE \`Property\` = 'ProductName'"
 sql "UPDATE \`Shortcut\` SET \`Name\` = '$shortcut', \`Description\` = '$description' WHERE \`Shortcut\` = 'StartMenu'"
+# wixl writes HKMU as root 4, which Windows Installer does not know and
+# skips; -1 is the user's hive per user and the machine's per machine.
+sql "UPDATE \`Registry\` SET \`Root\` = -1 WHERE \`Root\` = 4"
+sql "UPDATE \`Registry\` SET \`Value\` = '$job_type' WHERE \`Registry\` = 'JobTypeName'"
 sql "UPDATE \`LaunchCondition\` SET \`Description\` = '$downgrade' WHERE \`Condition\` = 'NOT WIX_DOWNGRADE_DETECTED'"
 
 # The names as msiexec will read them.
@@ -59,5 +66,11 @@ expect Property $'ProductName\t'"$name"
 expect Property $'ProductVersion\t'"$version"
 expect Shortcut "$(printf 'StartMenu\tProgramMenuFolder\t%s\tProgram\t[#tolvane.exe]\t\t%s\t\ttolvane.ico\t\t\tINSTALLDIR\t\t\t\t' \
   "$shortcut" "$description")"
+expect Registry $'JobExtension\t-1\tSoftware\\Classes\\.tolvane\t\tTolvane.Job\tJobFiles'
+expect Registry $'JobTypeName\t-1\tSoftware\\Classes\\Tolvane.Job\t\t'"$job_type"$'\tJobFiles'
+expect Registry $'JobIcon\t-1\tSoftware\\Classes\\Tolvane.Job\\DefaultIcon\t\t[INSTALLDIR]tolvane.exe,0\tJobFiles'
+expect Registry "$(printf 'JobOpenCommand\t-1\tSoftware\\Classes\\Tolvane.Job\\shell\\open\\command\t\t"[INSTALLDIR]tolvane.exe" "%%1"\tJobFiles')"
+# 260: 64-bit (256), with a registry value as its key (4).
+expect Component $'JobFiles\t{9D52F7A4-0B3E-4C68-8E1D-7A6F2B94C051}\tINSTALLDIR\t260\t\tJobExtension'
 expect LaunchCondition $'NOT WIX_DOWNGRADE_DETECTED\t'"$downgrade"
 mv "$part" "$msi"
