@@ -11,12 +11,22 @@
 #    the newer registered, one program and one shortcut;
 #  - the installed tolvane.exe is the packaged one, and started from where
 #    it was installed it opens, computes and closes (check_windows_window.sh);
+#  - .tolvane files are of the type Tolvane.Job (Tolvane 作业), with the
+#    program's icon, opened by the installed tolvane.exe, in the classes of
+#    the hive the install was for; for the machine, `start` on a book job
+#    opens 书刊报价;
 #  - the older package, started over the newer install, refuses;
 #  - `msiexec /x MSI /qn` leaves none of the installed files, folder,
-#    shortcut or registration, and leaves the user's prices as they were.
+#    shortcut, registration or .tolvane type, and leaves the user's prices
+#    as they were;
+#  - `msiexec /i MSI /qn ALLUSERS=""` installs for the user alone: the
+#    .tolvane type in HKCU\Software\Classes, none in the machine's; its
+#    removal leaves neither file nor type.
 # wine runs every program as an administrator, so the package installs for
 # the machine there; on Windows the same command installs for the user.
 set -uo pipefail
+# shellcheck source=tools/x_server.sh
+source "$(dirname "$0")/x_server.sh"
 
 if [ $# -ne 3 ]; then
   echo "usage: $0 MSI OLDER_MSI WINEPREFIX" >&2
@@ -35,6 +45,8 @@ user_key='HKCU\Software\Tolvane'
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-msi-check.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
+# The X display's processes, while a job is opened.
+pids=()
 failed=0
 fail() {
   echo "FAIL: $*"
@@ -119,11 +131,28 @@ ours() {
     /^\[/ { code = $0; sub(/.*\\/, "", code); sub(/\]$/, "", code) }
     $0 == name { print code }'
 }
+# The .tolvane type's keys in both hives, and in the 32-bit view of the
+# machine's, where a component not marked 64-bit puts them.
+job_keys=()
+for classes in 'HKCU\Software\Classes' 'HKLM\Software\Classes' 'HKLM\Software\Classes\Wow6432Node'; do
+  job_keys+=("$classes\.tolvane" "$classes\Tolvane.Job")
+done
 remove_ours() {
-  local code
+  local code key
   for code in $(ours); do
     wine_run msiexec /x "$code" /qn > /dev/null 2>&1
   done
+  # A per-user install removed without ALLUSERS="" keeps its type (see the
+  # per-user run below): what a broken run left goes, so that no key of
+  # ours is there before the install writes it.
+  {
+    printf '%s\r\n' 'Windows Registry Editor Version 5.00' ''
+    for key in "${job_keys[@]}"; do
+      key=${key/HKCU/HKEY_CURRENT_USER}
+      printf '[-%s]\r\n' "${key/HKLM/HKEY_LOCAL_MACHINE}"
+    done
+  } | iconv -f UTF-8 -t UTF-16 > "$work/remove_type.reg"
+  wine_run regedit /S "$work_windows\\remove_type.reg" > /dev/null 2>&1
 }
 
 # What an earlier, broken run may have left in the shared prefix.
@@ -133,6 +162,8 @@ user_settings_before=$(registry "$user_key")
 wrote_settings=0
 # shellcheck disable=SC2317 # run by the trap
 cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null; done
   remove_ours
   [ "$wrote_settings" = 0 ] || wine_run reg delete "$user_key" /f > /dev/null 2>&1
   rm -rf "$work"
@@ -179,6 +210,42 @@ installed_once() {
   fi
 }
 
+# The hive whose classes an install's step wrote to, as its log says: HKLM
+# for the machine (ALLUSERS=1), else HKCU.
+hive_of() {
+  if tr -d '\0\r' < "$work/$1.log" 2> /dev/null | grep -qx 'Property(S): ALLUSERS = 1'; then
+    echo HKLM
+  else
+    echo HKCU
+  fi
+}
+# The .tolvane type in HIVE\Software\Classes and in no other classes, naming
+# the installed program: associated STEP HIVE.
+associated() {
+  local classes="$2\Software\Classes" exe_windows exe_reg key
+  exe_windows=$(windows_path "$exe")
+  # As reg export writes a string: \ doubled, " escaped.
+  exe_reg=${exe_windows//\\/\\\\}
+  grep -qxF '@="Tolvane.Job"' <<< "$(registry "$classes\.tolvane")" ||
+    fail "$1: .tolvane files are not registered as Tolvane.Job in $classes"
+  grep -qxF '@="Tolvane 作业"' <<< "$(registry "$classes\Tolvane.Job")" ||
+    fail "$1: the .tolvane type is not named Tolvane 作业 in $classes"
+  grep -qxiF "@=\"\\\"$exe_reg\\\" \\\"%1\\\"\"" <<< "$(registry "$classes\Tolvane.Job\shell\open\command")" ||
+    fail "$1: a .tolvane file does not open with \"$exe_windows\" \"%1\" ($classes)"
+  grep -qxiF "@=\"$exe_reg,0\"" <<< "$(registry "$classes\Tolvane.Job\DefaultIcon")" ||
+    fail "$1: the .tolvane type has not the icon of $exe_windows ($classes)"
+  for key in "${job_keys[@]}"; do
+    [ "$key" = "$classes\\.tolvane" ] || [ "$key" = "$classes\\Tolvane.Job" ] && continue
+    ! registry "$key" > /dev/null || fail "$1: the .tolvane type is also in $key"
+  done
+}
+not_associated() {
+  local key
+  for key in "${job_keys[@]}"; do
+    ! registry "$key" > /dev/null || fail "$1 left the .tolvane type in $key"
+  done
+}
+
 step=install-older
 msiexec /i "$older_windows" || { fail "msiexec /i $(basename "$older") /qn failed"; show_log; }
 installed_once "$step"
@@ -195,8 +262,40 @@ if [ -n "$exe" ] && [ -n "$packaged" ]; then
 fi
 echo "upgraded to $version: ${exe:-no program}"
 
+hive=$(hive_of "$step")
+[ -z "$exe" ] || associated "$step" "$hive"
+echo "the .tolvane type of $version: $hive\\Software\\Classes"
+
 if [ -n "$exe" ]; then
   "$here/check_windows_window.sh" "$exe" "$prefix" || fail "the installed tolvane.exe did not pass the window check"
+fi
+
+# A double-click, as Explorer makes it: `start` on a job file finds the
+# program by its type. wine's HKCR is the machine's classes alone, so a
+# per-user type is found only on Windows. The job has no more than its
+# kind: the book window opens, and says what the job lacks.
+opens_job() {
+  local job="$work/样书 作业.tolvane" job_windows id _
+  printf '{\n    "format": "tolvane-job",\n    "version": 1,\n    "kind": "book"\n}\n' > "$job"
+  job_windows="$work_windows\\$(basename "$job")"
+  start_server 1024x768 && start_openbox || return
+  DISPLAY=$display wine_run start "$job_windows" > "$work/start.log" 2>&1 ||
+    { fail "start $(basename "$job") failed: $(tr -d '\r' < "$work/start.log")"; return; }
+  for _ in $(seq 300); do
+    id=$(DISPLAY=$display xdotool search --onlyvisible --name '^书刊报价 - Tolvane$' 2> /dev/null | head -n 1)
+    [ -n "$id" ] && break
+    sleep 0.2
+  done
+  [ -n "$id" ] || fail "start $(basename "$job") opened no window titled 书刊报价 - Tolvane"
+  wine_run taskkill /f /im tolvane.exe > /dev/null 2>&1
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null; done
+  wait 2> /dev/null
+  pids=()
+  [ -n "$id" ] && echo "start on a book job opened 书刊报价"
+}
+if [ -n "$exe" ] && [ "$hive" = HKLM ]; then
+  opens_job
 fi
 
 step=downgrade
@@ -224,9 +323,32 @@ if [ -n "$exe" ] && [ -e "$(dirname "$exe")" ]; then
   fail "the uninstall left the folder $(dirname "$exe")"
 fi
 not_registered "$product"
+not_associated "the uninstall"
 [ ! -e "$prefix/drive_c/windows/Installer/$product" ] || fail "the uninstall left the product's icon in C:\\windows\\Installer\\$product"
 [ "$(registry "$user_key")" = "$user_settings" ] || fail "the uninstall changed the user's settings under $user_key"
-echo "uninstalled: no installed file left, the user's settings kept"
+echo "uninstalled: no installed file or .tolvane type left, the user's settings kept"
 
-[ "$failed" = 0 ] && echo "the installer installs, upgrades, starts and uninstalls Tolvane under wine"
+# ---- For the user alone ---------------------------------------------------------
+
+# ALLUSERS="" is the per-user install wine can make, as it makes the
+# default one for the machine. Its removal needs ALLUSERS="" again: wine
+# takes the hive of the type's keys (root -1) from the package's ALLUSERS,
+# where Windows takes it from the install.
+step=install-user
+msiexec /i "$msi_windows" ALLUSERS= || { fail "msiexec /i $(basename "$msi") /qn ALLUSERS=\"\" failed"; show_log; }
+installed_once "$step"
+registered_as "$product" "$name" "$version"
+[ "$(hive_of "$step")" = HKCU ] || fail "$step: the install with ALLUSERS=\"\" was for the machine"
+[ -z "$exe" ] || associated "$step" HKCU
+echo "installed for the user: ${exe:-no program}"
+
+step=uninstall-user
+msiexec /x "$msi_windows" ALLUSERS= || { fail "msiexec /x $(basename "$msi") /qn ALLUSERS=\"\" failed"; show_log; }
+left=$(installed)
+[ -z "$left" ] || fail "the per-user uninstall left: $left"
+not_registered "$product"
+not_associated "the per-user uninstall"
+echo "uninstalled for the user: no installed file or .tolvane type left"
+
+[ "$failed" = 0 ] && echo "the installer installs, upgrades, starts, opens a job and uninstalls Tolvane under wine"
 exit $failed
