@@ -131,7 +131,7 @@ class QuoteRegisterTest : public QObject {
             auto w = program(path);
             QuoteWindow* quote = quoteLeaflet(*w);
             QVERIFY(heading(quote).contains(QStringLiteral("报价单号：（待编号）")));
-            const QString pdf = folder->filePath(QStringLiteral("报价单.pdf"));
+            const QString pdf = folder->filePath(QStringLiteral("quote.pdf"));
             quote->savePdfTo(pdf);
             QCOMPARE(quote->number(), todaysFirst(1));
             QVERIFY(heading(quote).contains(QStringLiteral("报价单号：") + todaysFirst(1)));
