@@ -341,6 +341,39 @@ class QuoteRegisterTest : public QObject {
         QVERIFY(w->find<QLabel>("RegisterStatus")->text().startsWith(QStringLiteral("报价记录不可用")));
     }
 
+    // A quote that went out but could not be kept (a full disk, say) is
+    // said in a box and in the quote's status line.
+    void aQuoteTheRegisterCouldNotKeepSaysSo() {
+        struct FullDisk : QuoteWindow::Keeper {
+            QString issueNumber(const QuoteSettings&, QWidget*, QString*) override {
+                return QStringLiteral("BJ2027010407");
+            }
+            bool keep(const QuoteRecord& record, QString* problem) override {
+                kept = record;
+                *problem = QStringLiteral("磁盘已满，这次的报价没有记入报价记录。");
+                return false;
+            }
+            void showRegister(QWidget*) override {}
+            ~FullDisk() override { QuoteWindow::setKeeper(nullptr); }
+            QuoteRecord kept;
+        } register_;
+        Window w;
+        QuoteWindow::setKeeper(&register_);
+        QuoteWindow* quote = quoteLeaflet(w);
+        quote->copy();
+        QCOMPARE(w.boxes.errors.size(), 1);
+        QVERIFY(w.boxes.errors[0].contains(QStringLiteral("BJ2027010407 已给出，但没有记入")));
+        QVERIFY(w.boxes.errors[0].contains(QStringLiteral("磁盘已满")));
+        QCOMPARE(quote->findChild<QLabel*>(QStringLiteral("QuoteStatus"))->text(),
+                 w.boxes.errors[0]);
+        // What it would have kept: the quote as it went out, with its job.
+        QCOMPARE(register_.kept.number, std::string("BJ2027010407"));
+        QCOMPARE(register_.kept.customer, std::string("星辰文化传播"));
+        QCOMPARE(register_.kept.kind, std::string("sheet"));
+        QVERIFY(register_.kept.job.find("\"tonnePrice\":\"6800\"") != std::string::npos);
+        QVERIFY(register_.kept.totalText.find("5000 件") != std::string::npos);
+    }
+
   private:
     std::unique_ptr<QTemporaryDir> folder;
     QString path;

@@ -295,11 +295,11 @@ QuoteWindow* QuoteRegisterWindow::openSelected() {
         return nullptr;
     }
     auto* quote = opened->findChild<QuoteWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    // Opening the job has already said in a box what it could not take back.
     if (quote == nullptr || !quote->isVisible()) {
-        messageBoxes().showError(this, Caption,
-                                 QStringLiteral("报价单 %1 的作业已打开，但它的报价单今天做不出来"
-                                                "（上机纸已排不下），请另选上机纸报价。")
-                                     .arg(number));
+        FStatus->setText(QStringLiteral("报价单 %1 的作业已打开，但它的上机纸今天做不出报价单，"
+                                        "请在选纸比较中另选上机纸报价。")
+                             .arg(number));
         return nullptr;
     }
     quote->showEarlier(earlier);
