@@ -114,12 +114,15 @@ QuoteRecord QuoteWindow::record() const {
     r.lines = recordLines();
     const QString unit = FSource ? FSource->Unit : QStringLiteral("件");
     QStringList totals;
-    for (const auto& priced : FPriced) {
-        if (priced) {
-            totals << QStringLiteral("%1 %2 %3 元")
-                          .arg(priced->Quantity)
-                          .arg(unit, QString::fromStdString(priced->Amount));
-        }
+    // A quantity that could not be priced is listed as such, never left out.
+    for (std::size_t r = 0; r < FPriced.size(); ++r) {
+        const QString quantity =
+            QString::fromStdString(FLines[r].empty() ? std::string() : FLines[r][0]);
+        totals << QStringLiteral("%1 %2 %3")
+                      .arg(quantity, unit,
+                           FPriced[r] ? QString::fromStdString(FPriced[r]->Amount) +
+                                            QStringLiteral(" 元")
+                                      : QStringLiteral("—"));
     }
     r.totalText = totals.join(QStringLiteral("；")).toStdString();
     // One quantity has one total, when it is whole fen.
