@@ -84,8 +84,9 @@ int main(int argc, char* argv[]) {
         comparison->makeQuote();
         quote = comparison->findChild<tolvane::QuoteWindow*>();
         quote->findChild<QLineEdit*>(QStringLiteral("QuantityBreaks"))
-            ->setText(QStringLiteral("%1, %2").arg(QString::fromLatin1(job.quantity)).arg(
-                QString::fromLatin1(job.quantity).toInt() * 2));
+            ->setText(QStringLiteral("%1, %2")
+                          .arg(QString::fromLatin1(job.quantity))
+                          .arg(QString::fromLatin1(job.quantity).toInt() * 2));
         quote->findChild<QLineEdit*>(QStringLiteral("Customer"))->setText(job.customer);
         quote->findChild<QLineEdit*>(QStringLiteral("JobTitle"))->setText(job.title);
         quote->setDocument(tolvane::QuoteWindow::Document::CustomerQuote);

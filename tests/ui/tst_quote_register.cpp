@@ -39,7 +39,8 @@ std::unique_ptr<Window> program(const QString& path) {
 }
 
 QString todaysFirst(int n) {
-    return QStringLiteral("BJ%1%2").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))
+    return QStringLiteral("BJ%1%2")
+        .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))
         .arg(n, 2, 10, QLatin1Char('0'));
 }
 
@@ -87,7 +88,8 @@ QuoteWindow* quoteLeaflet(Window& w) {
     }
     quote->findChild<QLineEdit*>(QStringLiteral("QuantityBreaks"))
         ->setText(QStringLiteral("3000, 5000"));
-    quote->findChild<QLineEdit*>(QStringLiteral("Customer"))->setText(QStringLiteral("星辰文化传播"));
+    quote->findChild<QLineEdit*>(QStringLiteral("Customer"))
+        ->setText(QStringLiteral("星辰文化传播"));
     quote->findChild<QLineEdit*>(QStringLiteral("Contact"))->setText(QStringLiteral("李小姐"));
     quote->findChild<QLineEdit*>(QStringLiteral("JobTitle"))->setText(QStringLiteral("产品宣传单"));
     quote->setDocument(QuoteWindow::Document::CustomerQuote);
@@ -152,7 +154,8 @@ class QuoteRegisterTest : public QObject {
         QCOMPARE(records->table()->rowCount(), 0);
         w->pasteOver("RegisterSearch", QStringLiteral("星辰"));
         QCOMPARE(records->table()->rowCount(), 1);
-        const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+        const QString tomorrow =
+            QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
         w->typeOver("RegisterFrom", tomorrow);
         QCOMPARE(records->table()->rowCount(), 0);
         w->typeOver("RegisterFrom", QStringLiteral("2026-13-01"));
@@ -250,7 +253,8 @@ class QuoteRegisterTest : public QObject {
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        QVERIFY(bytes.startsWith(QByteArray("\xEF\xBB\xBF") + QStringLiteral("报价单号,").toUtf8()));
+        QVERIFY(
+            bytes.startsWith(QByteArray("\xEF\xBB\xBF") + QStringLiteral("报价单号,").toUtf8()));
         const QString text = QString::fromUtf8(bytes);
         for (int n = 1; n <= 3; ++n) {
             QVERIFY(text.contains(QStringLiteral("\r\n") + todaysFirst(n) + QLatin1Char(',')));
@@ -271,11 +275,13 @@ class QuoteRegisterTest : public QObject {
             QTest::mouseClick(w->find<QPushButton>("MakeBookQuote"), Qt::LeftButton);
             auto* quote = book->quote();
             QVERIFY(quote != nullptr);
-            quote->findChild<QLineEdit*>(QStringLiteral("Customer"))->setText(QStringLiteral("青山出版社"));
+            quote->findChild<QLineEdit*>(QStringLiteral("Customer"))
+                ->setText(QStringLiteral("青山出版社"));
             quote->copy();
             number = quote->number();
             QCOMPARE(number, todaysFirst(1));
-            amounts = column(quote->table(), columnOf(quote->table(), QStringLiteral("报价金额（元）")));
+            amounts =
+                column(quote->table(), columnOf(quote->table(), QStringLiteral("报价金额（元）")));
         }
         auto w = program(path);
         QuoteRegisterWindow* records = openRegister(*w);
@@ -338,7 +344,8 @@ class QuoteRegisterTest : public QObject {
         }
         QuoteRegisterWindow* records = openRegister(*w);
         QCOMPARE(records->table()->rowCount(), 0);
-        QVERIFY(w->find<QLabel>("RegisterStatus")->text().startsWith(QStringLiteral("报价记录不可用")));
+        QVERIFY(
+            w->find<QLabel>("RegisterStatus")->text().startsWith(QStringLiteral("报价记录不可用")));
     }
 
     // A quote that went out but could not be kept (a full disk, say) is

@@ -62,8 +62,8 @@ std::string QuoteWindow::recordLines() const {
 
 std::vector<std::vector<std::string>> QuoteWindow::numberedContent() const {
     std::vector<std::vector<std::string>> content = FJobLines;
-    content.push_back({FDescription.toStdString(), MarginText(FSettings.Terms),
-                       TaxNote(FSettings.Terms)});
+    content.push_back(
+        {FDescription.toStdString(), MarginText(FSettings.Terms), TaxNote(FSettings.Terms)});
     for (const Document each : {Document::CostSheet, Document::CustomerQuote}) {
         const auto lines = shownLines(each);
         content.insert(content.end(), lines.begin(), lines.end());
@@ -83,8 +83,7 @@ void QuoteWindow::takeNumber(bool fresh) {
     render();
     if (given.isEmpty()) {
         FStatus->setStyleSheet(QStringLiteral("color: #b00000;"));
-        FStatus->setText(problem.isEmpty() ? QStringLiteral("这张报价单没有编号。")
-                                           : problem);
+        FStatus->setText(problem.isEmpty() ? QStringLiteral("这张报价单没有编号。") : problem);
     }
 }
 
@@ -95,8 +94,8 @@ void QuoteWindow::keepQuote() {
     QString problem;
     if (!keeper()->keep(record(), &problem)) {
         FStatus->setStyleSheet(QStringLiteral("color: #b00000;"));
-        FStatus->setText(QStringLiteral("报价单 %1 已给出，但没有记入报价记录：%2")
-                             .arg(number(), problem));
+        FStatus->setText(
+            QStringLiteral("报价单 %1 已给出，但没有记入报价记录：%2").arg(number(), problem));
         messageBoxes().showError(this, QStringLiteral("报价记录"), FStatus->text());
     }
 }
@@ -120,9 +119,9 @@ QuoteRecord QuoteWindow::record() const {
             QString::fromStdString(FLines[r].empty() ? std::string() : FLines[r][0]);
         totals << QStringLiteral("%1 %2 %3")
                       .arg(quantity, unit,
-                           FPriced[r] ? QString::fromStdString(FPriced[r]->Amount) +
-                                            QStringLiteral(" 元")
-                                      : QStringLiteral("—"));
+                           FPriced[r]
+                               ? QString::fromStdString(FPriced[r]->Amount) + QStringLiteral(" 元")
+                               : QStringLiteral("—"));
     }
     r.totalText = totals.join(QStringLiteral("；")).toStdString();
     // One quantity has one total, when it is whole fen.
@@ -165,9 +164,9 @@ void QuoteWindow::showEarlier(const QuoteRecord& earlier) {
     FEarlier = earlier;
     FNumber.clear();
     FNumberContent.clear();
-    for (const auto& [edit, text] : {std::pair{FCustomer, earlier.customer},
-                                     std::pair{FContact, earlier.contact},
-                                     std::pair{FJobTitle, earlier.jobTitle}}) {
+    for (const auto& [edit, text] :
+         {std::pair{FCustomer, earlier.customer}, std::pair{FContact, earlier.contact},
+          std::pair{FJobTitle, earlier.jobTitle}}) {
         const QSignalBlocker quiet(edit);
         edit->setText(QString::fromStdString(text));
     }

@@ -77,9 +77,9 @@ QString QuoteRegisterAccess::issueNumber(const QuoteSettings& settings, QWidget*
         return {};
     }
     const QDate today = QDate::currentDate();
-    const QuoteNumberForm form{settings.NumberPrefix.toStdString(),
-                               settings.NumberPerYear ? QuoteNumbering::PerYear
-                                                      : QuoteNumbering::PerDay};
+    const QuoteNumberForm form{settings.NumberPrefix.toStdString(), settings.NumberPerYear
+                                                                        ? QuoteNumbering::PerYear
+                                                                        : QuoteNumbering::PerDay};
     const auto number = register_->IssueNumber(form, {today.year(), today.month(), today.day()});
     if (!number.ok()) {
         *problem = QStringLiteral("没有取到报价单号：") + QString::fromStdString(number.error);
@@ -123,8 +123,9 @@ void attachQuoteRegister(TFrmCal* form) {
     QuoteRegisterAccess* access = quoteRegister(form);
     QuoteWindow::setKeeper(access);
     if (auto* action = form->findChild<QAction*>(QStringLiteral("QuoteRecords"))) {
-        QObject::connect(action, &QAction::triggered, form,
-                         [form] { deliverEvent(form, [form] { quoteRegister(form)->showRegister(form); }); });
+        QObject::connect(action, &QAction::triggered, form, [form] {
+            deliverEvent(form, [form] { quoteRegister(form)->showRegister(form); });
+        });
     }
 }
 

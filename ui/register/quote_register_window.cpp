@@ -15,11 +15,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QSignalBlocker>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -68,7 +68,8 @@ QuoteRegisterWindow::QuoteRegisterWindow(TFrmCal* form, QuoteRegisterAccess* acc
         edit->setMaxLength(100);
         return edit;
     };
-    FSearch = field("RegisterSearch", QStringLiteral("查找"), QStringLiteral("客户、品名或报价单号"));
+    FSearch =
+        field("RegisterSearch", QStringLiteral("查找"), QStringLiteral("客户、品名或报价单号"));
     FFrom = field("RegisterFrom", QStringLiteral("日期从"), QStringLiteral("YYYY-MM-DD"));
     FTo = field("RegisterTo", QStringLiteral("到"), QStringLiteral("YYYY-MM-DD"));
     FFrom->setToolTip(QStringLiteral("写作 YYYY-MM-DD，空着不限"));
@@ -99,7 +100,8 @@ QuoteRegisterWindow::QuoteRegisterWindow(TFrmCal* form, QuoteRegisterAccess* acc
     FStatus->setWordWrap(true);
 
     FOpen = namedButton(this, "OpenRecord", QStringLiteral("打开"));
-    FOpen->setToolTip(QStringLiteral("把作业放回它的窗口，按今天的价格重算，原报价的单价、金额列在旁边"));
+    FOpen->setToolTip(
+        QStringLiteral("把作业放回它的窗口，按今天的价格重算，原报价的单价、金额列在旁边"));
     FRequote = namedButton(this, "RequoteRecord", QStringLiteral("另存为新报价"));
     FRequote->setToolTip(QStringLiteral("按今天的价格重算，另编一个报价单号记入"));
     FExport = namedButton(this, "ExportRegister", QStringLiteral("导出 CSV…"));
@@ -134,12 +136,10 @@ QuoteRegisterWindow::QuoteRegisterWindow(TFrmCal* form, QuoteRegisterAccess* acc
     connect(FTable, &QTableWidget::itemSelectionChanged, this,
             [this] { guarded(&QuoteRegisterWindow::showSelected); });
     // A double-click or Enter on a quote opens it.
-    connect(FTable, &QTableWidget::activated, this, [this] {
-        deliverEvent(this, [this] { openSelected(); });
-    });
-    connect(FOpen, &QPushButton::clicked, this, [this] {
-        deliverEvent(this, [this] { openSelected(); });
-    });
+    connect(FTable, &QTableWidget::activated, this,
+            [this] { deliverEvent(this, [this] { openSelected(); }); });
+    connect(FOpen, &QPushButton::clicked, this,
+            [this] { deliverEvent(this, [this] { openSelected(); }); });
     connect(FRequote, &QPushButton::clicked, this,
             [this] { guarded(&QuoteRegisterWindow::requoteSelected); });
     connect(FExport, &QPushButton::clicked, this,
@@ -185,8 +185,8 @@ void QuoteRegisterWindow::refresh() {
         return;
     }
     const QString keep = selected() != nullptr ? qText(selected()->number) : QString();
-    const auto found = store->Find({FSearch->text().trimmed().toStdString(), from.toStdString(),
-                                    to.toStdString()});
+    const auto found = store->Find(
+        {FSearch->text().trimmed().toStdString(), from.toStdString(), to.toStdString()});
     if (!found.ok()) {
         FStatus->setText(qText(found.error));
         return;
@@ -202,13 +202,14 @@ void QuoteRegisterWindow::refresh() {
         fill(FTable, rows);
     }
     const bool searched = !FSearch->text().trimmed().isEmpty() || !from.isEmpty() || !to.isEmpty();
-    FStatus->setText(FRecords.empty()
-                         ? (searched ? QStringLiteral("没有找到符合的报价。")
-                                     : QStringLiteral("还没有报价：报价单打印、存为 PDF 或复制时记入这里。"))
-                         : QStringLiteral("%1 %2 张报价，最新的在上面。报价记录在 %3")
-                               .arg(searched ? QStringLiteral("找到") : QStringLiteral("共"))
-                               .arg(FRecords.size())
-                               .arg(QDir::toNativeSeparators(FAccess->path())));
+    FStatus->setText(
+        FRecords.empty()
+            ? (searched ? QStringLiteral("没有找到符合的报价。")
+                        : QStringLiteral("还没有报价：报价单打印、存为 PDF 或复制时记入这里。"))
+            : QStringLiteral("%1 %2 张报价，最新的在上面。报价记录在 %3")
+                  .arg(searched ? QStringLiteral("找到") : QStringLiteral("共"))
+                  .arg(FRecords.size())
+                  .arg(QDir::toNativeSeparators(FAccess->path())));
     if (keep.isEmpty() || !select(keep)) {
         if (!FRecords.empty()) {
             FTable->selectRow(0);
@@ -244,8 +245,8 @@ void QuoteRegisterWindow::showSelected() {
     }
     // The figures as they were given, then the job's lines under them.
     const TextTable kept = ReadTabSeparatedText(record->lines);
-    const auto blank = std::find_if(kept.begin(), kept.end(),
-                                    [](const auto& line) { return line.empty(); });
+    const auto blank =
+        std::find_if(kept.begin(), kept.end(), [](const auto& line) { return line.empty(); });
     const TextTable figures(kept.begin(), blank);
     QStringList header;
     if (!figures.empty()) {
@@ -324,14 +325,14 @@ void QuoteRegisterWindow::requoteSelected() {
         refresh();
         select(number);
     }
-    FStatus->setText(QStringLiteral("已另存为新报价 %1（由 %2 而来，按今天的价格）。")
-                         .arg(number, earlier));
+    FStatus->setText(
+        QStringLiteral("已另存为新报价 %1（由 %2 而来，按今天的价格）。").arg(number, earlier));
 }
 
 void QuoteRegisterWindow::exportCsv() {
-    const QString path = askSavePath(this, QStringLiteral("导出 CSV"),
-                                     QStringLiteral("报价记录.csv"),
-                                     QStringLiteral("CSV 文件 (*.csv)"));
+    const QString path =
+        askSavePath(this, QStringLiteral("导出 CSV"), QStringLiteral("报价记录.csv"),
+                    QStringLiteral("CSV 文件 (*.csv)"));
     if (!path.isEmpty()) {
         exportCsvTo(path);
     }
