@@ -9,6 +9,7 @@
 #include "application.h"
 #include "comparison_table.h"
 #include "floating_point_environment.h"
+#include "picture_file.h"
 #include "print_prices_editor.h"
 #include "quote_register_access.h"
 #include "quote_register_window.h"
@@ -24,20 +25,7 @@
 
 #include <cstdio>
 
-namespace {
-
-bool save(QWidget* window, const char* path) {
-    QApplication::processEvents();
-    const QImage picture = window->grab().toImage();
-    if (picture.isNull() || !picture.save(QString::fromLocal8Bit(path), "PNG")) {
-        std::fprintf(stderr, "could not save %s\n", path);
-        return false;
-    }
-    std::printf("saved %s (%d x %d)\n", path, picture.width(), picture.height());
-    return true;
-}
-
-} // namespace
+using tolvane::pictures::save;
 
 int main(int argc, char* argv[]) {
     if (argc != 3) {
