@@ -8,10 +8,10 @@
 #include "sheet_comparison_window.h"
 
 #include <QCheckBox>
-#include <QTableWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTableWidget>
 
 #include <algorithm>
 

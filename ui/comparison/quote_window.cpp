@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -22,7 +21,6 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QUrl>
@@ -36,7 +34,6 @@ namespace {
 
 const QString LogoUrl = QStringLiteral("tolvane-logo.png");
 const QString Unnumbered = QStringLiteral("（待编号）");
-
 
 // The cost sheet goes across A4, its figures and margin need the width;
 // the customer's quote stands upright.

@@ -29,7 +29,8 @@ class QTableWidget;
 
 namespace tolvane {
 
-// A press sheet as one text, to find its row again: kind, size, parts and grain.
+// A press sheet as one text, to find its row again after the rows are
+// worked out anew: kind, size, parts and grain.
 inline QString pressSheetKey(const PressSheet& s) {
     return QStringLiteral("%1|%2|%3|%4|%5")
         .arg(QString::fromStdString(s.Kind))
@@ -145,9 +146,8 @@ class QuoteWindow : public QWidget {
     std::vector<std::pair<QString, QString>> footLines() const;
     QString title() const;
     // As a document goes out: the number it goes under, asked of the
-    // register when the figures have none yet; then, once it is out, the
-    // quote kept under it.
-    // A fresh number is asked for even where the quote has one.
+    // register when the figures have none yet (or, `fresh`, even where they
+    // have one); then, once it is out, the quote kept under it.
     void takeNumber(bool fresh = false);
     void keepQuote();
     // What a number stands for: the job's lines, the description and every

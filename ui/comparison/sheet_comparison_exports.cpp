@@ -26,9 +26,9 @@ void SheetComparisonWindow::updateQuote() {
         return;
     }
     const std::vector<PressSheet> sheets = sheetsToCompare();
-    const QString key = sheetKey(open->sheet());
+    const QString key = pressSheetKey(open->sheet());
     if (std::none_of(sheets.begin(), sheets.end(),
-                     [&key](const PressSheet& s) { return sheetKey(s) == key; })) {
+                     [&key](const PressSheet& s) { return pressSheetKey(s) == key; })) {
         open->setProblem(QStringLiteral("报价单的上机纸已从选纸比较中删除"));
         return;
     }

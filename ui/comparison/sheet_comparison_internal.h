@@ -28,9 +28,4 @@ inline Grain grainOf(const QComboBox* choice) {
     return choice->currentIndex() == 1 ? Grain::Short : Grain::Long;
 }
 
-// A row's sheet, to find it again after the rows are worked out anew.
-inline QString sheetKey(const PressSheet& s) {
-    return pressSheetKey(s);
-}
-
 } // namespace tolvane::sheet_comparison_detail

@@ -79,7 +79,7 @@ QJsonObject SheetComparisonWindow::jobDocument() const {
         if (const auto* breaks = open->findChild<QLineEdit*>(QStringLiteral("QuantityBreaks"))) {
             document.insert(QLatin1String(QuantityBreaksKey), breaks->text());
         }
-        document.insert(QLatin1String(QuotedSheetKey), sheetKey(open->sheet()));
+        document.insert(QLatin1String(QuotedSheetKey), pressSheetKey(open->sheet()));
     }
     return document;
 }
@@ -107,7 +107,7 @@ JobRestore SheetComparisonWindow::restoreJob(const QJsonObject& document) {
     recompute();
     if (quoted) {
         const auto at = std::find_if(FRows.begin(), FRows.end(), [&quoted](const ComparisonRow& r) {
-            return sheetKey(r.Sheet) == *quoted;
+            return pressSheetKey(r.Sheet) == *quoted;
         });
         if (at != FRows.end() && at->Fits()) {
             FTable->selectRow(int(at - FRows.begin()));

@@ -82,7 +82,7 @@ void SheetComparisonWindow::recompute() {
     }
 
     const int selected = selectedRow();
-    const QString keep = selected >= 0 ? sheetKey(FRows[std::size_t(selected)].Sheet) : QString();
+    const QString keep = selected >= 0 ? pressSheetKey(FRows[std::size_t(selected)].Sheet) : QString();
     reading.Job->GuillotineCount = [this](std::int32_t length, std::int32_t width,
                                           std::int32_t pieceLong, std::int32_t pieceShort) {
         return FCounts->count({length, width, pieceLong, pieceShort});
@@ -98,7 +98,7 @@ void SheetComparisonWindow::recompute() {
         for (const std::string& cell : ComparisonCells(row)) {
             line << QString::fromStdString(cell);
         }
-        if (!keep.isEmpty() && sheetKey(row.Sheet) == keep && reselect < 0) {
+        if (!keep.isEmpty() && pressSheetKey(row.Sheet) == keep && reselect < 0) {
             reselect = int(cells.size());
         }
         cells << line;
@@ -210,10 +210,10 @@ void SheetComparisonWindow::addSheet() {
     }
     const PressSheet sheet =
         WholeSheet(OwnSheet, std::int32_t(*length), std::int32_t(*width), grainOf(FAddedGrain));
-    const QString key = sheetKey(sheet);
+    const QString key = pressSheetKey(sheet);
     // A size already added is selected rather than listed twice.
     if (std::none_of(FAdded.begin(), FAdded.end(),
-                     [&key](const PressSheet& s) { return sheetKey(s) == key; })) {
+                     [&key](const PressSheet& s) { return pressSheetKey(s) == key; })) {
         FAdded.push_back(sheet);
     }
     FAddedLength->clear();
@@ -221,7 +221,7 @@ void SheetComparisonWindow::addSheet() {
     FTable->clearSelection();
     recompute();
     for (std::size_t r = 0; r < FRows.size(); ++r) {
-        if (sheetKey(FRows[r].Sheet) == key) {
+        if (pressSheetKey(FRows[r].Sheet) == key) {
             FTable->selectRow(int(r));
         }
     }
@@ -233,9 +233,9 @@ void SheetComparisonWindow::removeSelectedSheet() {
     if (row < 0 || FRows[std::size_t(row)].Sheet.Kind != OwnSheet) {
         return;
     }
-    const QString key = sheetKey(FRows[std::size_t(row)].Sheet);
+    const QString key = pressSheetKey(FRows[std::size_t(row)].Sheet);
     FAdded.erase(std::remove_if(FAdded.begin(), FAdded.end(),
-                                [&key](const PressSheet& s) { return sheetKey(s) == key; }),
+                                [&key](const PressSheet& s) { return pressSheetKey(s) == key; }),
                  FAdded.end());
     // With a field unreadable the table is not recomputed: take the row out
     // of what it shows all the same.
